@@ -1,0 +1,19 @@
+#pragma once
+// Shared set-up of the benchmarks: a program folder in a temporary directory, filled once per
+// size, and resident-memory readings.
+#include <QString>
+#include <memory>
+
+#include "data/store.h"
+
+namespace quorvane::bench {
+
+// A database folder holding `records` water charges (tabsmoney), made once per size and reused.
+QString chargesFolder(int records);
+std::shared_ptr<Store> openStore(const QString& folder);
+// Resident memory of this process in kilobytes.
+long residentKb();
+// The water charge number i ("SB" + five digits, wrapping past 99999 into a longer tail).
+QString chargeNumber(int i);
+
+}  // namespace quorvane::bench

@@ -1,0 +1,390 @@
+#include "data/store.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSet>
+#include <QTemporaryFile>
+#include <atomic>
+
+#include "data/text_order.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr int kNumberDigits = 5;
+
+int dbIndex(Database db) { return db == Database::Main ? 0 : 1; }
+
+StoreError fromQuery(const QSqlError& e) {
+  bool ok = false;
+  const int code = e.nativeErrorCode().toInt(&ok);
+  return StoreError::fromSqlite(ok ? code : SQLITE_ERROR, e.text());
+}
+
+QString columnType(const FieldDef& f) {
+  switch (f.kind) {
+    case FieldKind::Character:
+    case FieldKind::Memo:
+      return QStringLiteral("TEXT NOT NULL DEFAULT ''");
+    case FieldKind::Numeric:
+      return f.decimals == 0 ? QStringLiteral("INTEGER NOT NULL DEFAULT 0") : QStringLiteral("REAL NOT NULL DEFAULT 0");
+    case FieldKind::Date:
+      return QStringLiteral("TEXT");
+    case FieldKind::Logical:
+      return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+  }
+  return QStringLiteral("TEXT");
+}
+
+QString openFailure(const QString& file, const QString& cause) {
+  return QStringLiteral("无法打开数据库文件“%1”：%2").arg(QDir::toNativeSeparators(file), cause);
+}
+
+// A file that exists and is not empty must begin with SQLite's header; checked before SQLite
+// touches it, so a foreign or damaged file is never changed.
+bool looksLikeDatabase(const QString& path) {
+  QFile f(path);
+  if (!f.exists() || f.size() == 0) return true;
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  return f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+Record readRecord(const QSqlQuery& q, const TableDef& table) {
+  Record r;
+  r.insert(QStringLiteral("rowid"), q.value(0).toLongLong());
+  for (int i = 0; i < table.fields.size(); ++i) r.insert(table.fields[i].name, fromStored(table.fields[i], q.value(i + 1)));
+  return r;
+}
+
+}  // namespace
+
+Store::Store(QString folder, Options options) : folder_(std::move(folder)), options_(options) {
+  static std::atomic<int> serial{0};
+  const int n = ++serial;
+  connectionNames_[0] = QStringLiteral("quorvane-main-%1").arg(n);
+  connectionNames_[1] = QStringLiteral("quorvane-org-%1").arg(n);
+}
+
+Store::~Store() {
+  for (const QString& name : connectionNames_) {
+    if (!QSqlDatabase::contains(name)) continue;
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
+  }
+}
+
+StoreResult<std::shared_ptr<Store>> Store::open(const QString& databaseFolder, Options options) {
+  const QString folder = QDir(databaseFolder).absolutePath();
+  if (!QDir().mkpath(folder))
+    return StoreError{StoreError::Kind::CannotOpen, QStringLiteral("无法建立数据库文件夹“%1”。").arg(QDir::toNativeSeparators(folder))};
+  // The journal is written beside the database, so the folder itself must take new files.
+  {
+    QTemporaryFile probe(folder + QStringLiteral("/.write-test-XXXXXX"));
+    if (!probe.open())
+      return StoreError{StoreError::Kind::ReadOnly,
+                        openFailure(folder + QLatin1Char('/') + databaseFileName(Database::Main),
+                                    QStringLiteral("数据库文件夹不能写入（只读），程序无法保存数据。"))};
+  }
+  std::shared_ptr<Store> store(new Store(folder, options));
+  for (Database db : {Database::Main, Database::Organisation})
+    if (StoreStatus s = store->openDatabase(db); !s) return s.error();
+  return store;
+}
+
+StoreStatus Store::openDatabase(Database which) {
+  const QString path = folder_ + QLatin1Char('/') + databaseFileName(which);
+  auto fail = [&](StoreError::Kind kind, const QString& cause) {
+    return StoreError{kind, openFailure(path, cause)};
+  };
+  if (!looksLikeDatabase(path))
+    return fail(StoreError::Kind::NotADatabase, QStringLiteral("文件已损坏或不是数据库文件。"));
+  if (QFile f(path); f.exists() && !f.open(QIODevice::ReadWrite))
+    return fail(StoreError::Kind::ReadOnly, QStringLiteral("文件只能读取，不能写入。"));
+
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionNames_[dbIndex(which)]);
+  db.setDatabaseName(path);
+  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options_.busyTimeoutMs));
+  if (!db.open()) return fail(StoreError::Kind::CannotOpen, db.lastError().text());
+  sqlite3* h = handle(which);
+  if (!h || !registerTextOrder(h)) return fail(StoreError::Kind::CannotOpen, QStringLiteral("无法登记排序规则。"));
+
+  // Reading the schema first: a damaged file fails here, before anything is written to it.
+  QSqlQuery probe(db);
+  if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+    return fail(StoreError::Kind::NotADatabase, QStringLiteral("文件已损坏或不是数据库文件。"));
+  probe.next();
+  const bool fresh = probe.value(0).toInt() == 0;
+  probe.finish();
+
+  QStringList pragmas{QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("PRAGMA synchronous=FULL"),
+                      QStringLiteral("PRAGMA secure_delete=ON"),
+                      QStringLiteral("PRAGMA busy_timeout=%1").arg(options_.busyTimeoutMs)};
+  // auto_vacuum takes effect only before the first table is created.
+  if (fresh) pragmas << QStringLiteral("PRAGMA auto_vacuum=INCREMENTAL");
+  for (const QString& p : pragmas) {
+    QSqlQuery q(db);
+    if (!q.exec(p)) {
+      const StoreError e = fromQuery(q.lastError());
+      return fail(e.kind, e.message);
+    }
+  }
+  if (StoreStatus s = createMissingTables(which); !s) return fail(s.error().kind, s.error().message);
+  return done();
+}
+
+StoreStatus Store::createMissingTables(Database which) {
+  QSqlDatabase db = connection(which);
+  QSqlQuery existing(db);
+  existing.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+  QSet<QString> present;
+  while (existing.next()) present.insert(existing.value(0).toString());
+  existing.finish();
+
+  QVector<const TableDef*> missing;
+  for (const TableDef& t : allTables())
+    if (t.database == which && !present.contains(t.name)) missing << &t;
+  if (missing.isEmpty()) return done();
+
+  auto tx = transaction(which);
+  if (!tx) return tx.error();
+  for (const TableDef* t : missing) {
+    // Another workstation may have created it while this one waited for the write lock.
+    QSqlQuery check(db);
+    check.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    check.addBindValue(t->name);
+    check.exec();
+    if (check.next()) continue;
+    check.finish();
+
+    QStringList cols;
+    for (const FieldDef& f : t->fields) cols << quoteName(f.name) + QLatin1Char(' ') + columnType(f);
+    QStringList ddl{QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(t->name), cols.join(QStringLiteral(", ")))};
+    if (!t->key.isEmpty())
+      ddl << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                 .arg(t->uniqueKey ? QStringLiteral("UNIQUE ") : QString(), quoteName(t->name + QLatin1Char('_') + t->key),
+                      quoteName(t->name), quoteName(t->key));
+    for (const QString& ix : t->indexes)
+      ddl << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                 .arg(quoteName(t->name + QLatin1Char('_') + ix), quoteName(t->name), quoteName(ix));
+    for (const QString& s : ddl)
+      if (auto r = exec(which, s); !r) return r.error();
+    for (const QVariantList& row : t->startRows) {
+      Record r;
+      for (int i = 0; i < row.size(); ++i) r.insert(t->fields[i].name, row[i]);
+      if (auto ins = insert(t->name, r); !ins) return ins.error();
+    }
+  }
+  if (auto r = exec(which, QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)); !r) return r.error();
+  return tx.value().commit();
+}
+
+QSqlDatabase Store::connection(Database db) const {
+  return QSqlDatabase::database(connectionNames_[dbIndex(db)], false);
+}
+
+sqlite3* Store::handle(Database db) const {
+  const QVariant v = connection(db).driver()->handle();
+  if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(v.constData());
+}
+
+StoreResult<QSqlQuery> Store::exec(Database db, const QString& sql, const QVariantList& binds) const {
+  QSqlQuery q(connection(db));
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) return fromQuery(q.lastError());
+  for (const QVariant& v : binds) q.addBindValue(v);
+  if (!q.exec()) return fromQuery(q.lastError());
+  return q;
+}
+
+StoreResult<QVector<Record>> Store::select(const Select& selection) const {
+  auto q = exec(selection.table().database, selection.sql(), selection.binds());
+  if (!q) return q.error();
+  QVector<Record> rows;
+  while (q.value().next()) rows << readRecord(q.value(), selection.table());
+  return rows;
+}
+
+StoreResult<std::optional<Record>> Store::first(Select selection) const {
+  auto rows = select(selection.limit(1));
+  if (!rows) return rows.error();
+  if (rows.value().isEmpty()) return std::optional<Record>();
+  return std::optional<Record>(rows.value().first());
+}
+
+StoreResult<qint64> Store::count(const Select& selection) const {
+  auto q = exec(selection.table().database, selection.countSql(), selection.binds());
+  if (!q) return q.error();
+  q.value().next();
+  return q.value().value(0).toLongLong();
+}
+
+StoreResult<bool> Store::exists(const QString& table, const Condition& where) const {
+  const TableDef& t = tableDef(table);
+  QString sql = QStringLiteral("SELECT 1 FROM %1").arg(quoteName(t.name));
+  if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.sql;
+  auto q = exec(t.database, sql + QStringLiteral(" LIMIT 1"), where.binds);
+  if (!q) return q.error();
+  return q.value().next();
+}
+
+StoreResult<QString> Store::largestKey(const TableDef& table, const QString& prefix) const {
+  // A range on the key's index: only keys beginning with the prefix, the largest first.
+  const QString k = quoteName(table.key);
+  auto q = exec(table.database,
+                QStringLiteral("SELECT %1 FROM %2 WHERE %1 >= ? AND %1 < ? ORDER BY %1 DESC LIMIT 1").arg(k, quoteName(table.name)),
+                {prefix, prefix + QChar(0xFFFF)});
+  if (!q) return q.error();
+  return q.value().next() ? q.value().value(0).toString() : QString();
+}
+
+StoreResult<QString> Store::numberAfter(const QString& largest, const QString& prefix) {
+  qint64 n = 0;
+  if (!largest.isEmpty()) {
+    bool ok = false;
+    n = largest.mid(prefix.size()).trimmed().toLongLong(&ok);
+    if (!ok) n = 0;
+  }
+  if (n + 1 >= 100000)
+    return StoreError{StoreError::Kind::NumbersExhausted, QStringLiteral("编号已用完（%1后面只有五位数字）。").arg(prefix)};
+  return prefix + QStringLiteral("%1").arg(n + 1, kNumberDigits, 10, QLatin1Char('0'));
+}
+
+StoreResult<QString> Store::nextNumber(const TableDef& table, const QString& prefix) const {
+  auto largest = largestKey(table, prefix);
+  if (!largest) return largest.error();
+  return numberAfter(largest.value(), prefix);
+}
+
+StoreResult<qint64> Store::insert(const QString& tableName, const Record& record) {
+  const TableDef& t = tableDef(tableName);
+  QStringList cols, marks;
+  QVariantList binds;
+  for (const FieldDef& f : t.fields) {
+    if (!record.contains(f.name)) continue;
+    auto v = toStored(f, record.value(f.name));
+    if (!v) return v.error();
+    cols << quoteName(f.name);
+    marks << QStringLiteral("?");
+    binds << v.value();
+  }
+  const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(t.name))
+                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                           .arg(quoteName(t.name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+  auto q = exec(t.database, sql, binds);
+  if (!q) return q.error();
+  return q.value().lastInsertId().toLongLong();
+}
+
+StoreResult<QString> Store::insertNumbered(const QString& tableName, Record record, const QString& prefix) {
+  const TableDef& t = tableDef(tableName);
+  auto tx = transaction(t.database);
+  if (!tx) return tx.error();
+  auto number = nextNumber(t, prefix);
+  if (!number) return number.error();
+  record.insert(t.key, number.value());
+  if (auto ins = insert(tableName, record); !ins) return ins.error();
+  if (auto c = tx.value().commit(); !c) return c.error();
+  return number.value();
+}
+
+StoreResult<int> Store::update(const QString& tableName, const Condition& where, const Record& values) {
+  const TableDef& t = tableDef(tableName);
+  QStringList sets;
+  QVariantList binds;
+  for (const FieldDef& f : t.fields) {
+    if (!values.contains(f.name)) continue;
+    auto v = toStored(f, values.value(f.name));
+    if (!v) return v.error();
+    sets << quoteName(f.name) + QStringLiteral(" = ?");
+    binds << v.value();
+  }
+  if (sets.isEmpty()) return 0;
+  QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoteName(t.name), sets.join(QStringLiteral(", ")));
+  if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.sql;
+  auto q = exec(t.database, sql, binds + where.binds);
+  if (!q) return q.error();
+  return q.value().numRowsAffected();
+}
+
+StoreResult<int> Store::removeWhere(const TableDef& t, const Condition& where) {
+  int removed = 0;
+  {
+    auto tx = transaction(t.database);
+    if (!tx) return tx.error();
+    QString sql = QStringLiteral("DELETE FROM %1").arg(quoteName(t.name));
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.sql;
+    auto q = exec(t.database, sql, where.binds);
+    if (!q) return q.error();
+    removed = q.value().numRowsAffected();
+    if (auto c = tx.value().commit(); !c) return c.error();
+  }
+  if (depth_[dbIndex(t.database)] == 0) giveBackFreePages(t.database);
+  return removed;
+}
+
+StoreResult<int> Store::removeWithBlanks(const QString& tableName, const QString& field, const QString& value) {
+  const TableDef& t = tableDef(tableName);
+  return removeWhere(t, equals(field, value) || isBlank(field));
+}
+
+StoreResult<int> Store::remove(const QString& tableName, const Condition& where) {
+  return removeWhere(tableDef(tableName), where);
+}
+
+void Store::giveBackFreePages(Database db) {
+  // Secure delete has already overwritten the deleted content; this returns the freed pages to
+  // the file system, so the work follows the deleted records, never the size of the file.
+  // Runs to completion through the C API (the pragma frees one page per step). A busy database
+  // only postpones it: the pages are reused by later inserts all the same.
+  sqlite3_exec(handle(db), "PRAGMA incremental_vacuum", nullptr, nullptr, nullptr);
+}
+
+StoreResult<Transaction> Store::transaction(Database db) {
+  const int i = dbIndex(db);
+  if (depth_[i] == 0) {
+    if (auto q = exec(db, QStringLiteral("BEGIN IMMEDIATE")); !q) return q.error();
+    spoiled_[i] = false;
+  }
+  ++depth_[i];
+  return Transaction(this, db);
+}
+
+Store::Transaction::Transaction(Transaction&& other) noexcept
+    : store_(std::exchange(other.store_, nullptr)), db_(other.db_), done_(other.done_) {}
+
+StoreStatus Store::Transaction::commit() {
+  if (!store_ || done_) return done();
+  done_ = true;
+  const int i = dbIndex(db_);
+  if (--store_->depth_[i] > 0) return done();
+  if (store_->spoiled_[i]) {
+    store_->exec(db_, QStringLiteral("ROLLBACK"));
+    return StoreError{StoreError::Kind::Other, QStringLiteral("操作未能完成，已全部撤销。")};
+  }
+  if (auto q = store_->exec(db_, QStringLiteral("COMMIT")); !q) {
+    store_->exec(db_, QStringLiteral("ROLLBACK"));
+    return q.error();
+  }
+  return done();
+}
+
+Store::Transaction::~Transaction() {
+  if (!store_ || done_) return;
+  const int i = dbIndex(db_);
+  if (--store_->depth_[i] > 0) {
+    store_->spoiled_[i] = true;
+    return;
+  }
+  store_->exec(db_, QStringLiteral("ROLLBACK"));
+}
+
+}  // namespace quorvane

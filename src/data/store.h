@@ -1,0 +1,102 @@
+#pragma once
+// The table store: both databases of the program folder's database/ opened for sharing by
+// several screens and workstations, with the program's text order registered on each handle.
+#include <QSqlDatabase>
+#include <QVector>
+#include <memory>
+
+#include "data/query.h"
+#include "data/record.h"
+#include "data/store_error.h"
+#include "data/table_def.h"
+
+struct sqlite3;
+
+namespace quorvane {
+
+class Store {
+ public:
+  struct Options {
+    int busyTimeoutMs = 5000;  // how long a write waits for another workstation
+  };
+
+  // Opens (and on first start creates) database/quorvane.db and database/roommanage.db.
+  // A file that is no database, a read-only file or folder give an error that names the file
+  // and the cause; such a file is left exactly as it was.
+  static StoreResult<std::shared_ptr<Store>> open(const QString& databaseFolder, Options options);
+  static StoreResult<std::shared_ptr<Store>> open(const QString& databaseFolder) { return open(databaseFolder, Options()); }
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  QString folder() const { return folder_; }
+  QSqlDatabase connection(Database db) const;
+  QSqlDatabase connection(const TableDef& table) const { return connection(table.database); }
+  sqlite3* handle(Database db) const;
+
+  // --- reading; every statement is finished before returning, so no lock stays held ---
+  // The records of a selection; each record also carries its "rowid".
+  StoreResult<QVector<Record>> select(const Select& selection) const;
+  StoreResult<std::optional<Record>> first(Select selection) const;
+  StoreResult<qint64> count(const Select& selection) const;
+  StoreResult<bool> exists(const QString& table, const Condition& where) const;
+
+  // --- generated numbers: prefix + five digits ---
+  // The largest key that starts with the prefix ("" when there is none); uses the key's index.
+  StoreResult<QString> largestKey(const TableDef& table, const QString& prefix) const;
+  StoreResult<QString> nextNumber(const TableDef& table, const QString& prefix) const;
+  // "TS00012" -> "TS00013"; "" -> "TS00001".
+  static StoreResult<QString> numberAfter(const QString& largest, const QString& prefix);
+
+  // --- writing; each call happens whole or not at all ---
+  StoreResult<qint64> insert(const QString& table, const Record& record);  // returns the rowid
+  // Inserts with the next number in the key, formed inside the inserting transaction so that two
+  // workstations never give out the same number; returns the number given.
+  StoreResult<QString> insertNumbered(const QString& table, Record record, const QString& prefix);
+  // Sets the given fields of every record matching the condition; returns the records changed.
+  StoreResult<int> update(const QString& table, const Condition& where, const Record& values);
+  // Deletes the records whose field equals the value together with every record whose field is
+  // blank, then gives the freed space back (secure delete + incremental vacuum).
+  StoreResult<int> removeWithBlanks(const QString& table, const QString& field, const QString& value);
+  StoreResult<int> remove(const QString& table, const Condition& where);
+
+  // A transaction over one database that rolls back unless committed. Transactions nest: only
+  // the outermost one begins and commits; an inner one left uncommitted spoils the outer one.
+  class Transaction {
+   public:
+    Transaction(Transaction&& other) noexcept;
+    ~Transaction();
+    StoreStatus commit();
+    bool active() const { return store_ != nullptr; }
+
+   private:
+    friend class Store;
+    Transaction(Store* store, Database db) : store_(store), db_(db) {}
+    Store* store_;
+    Database db_;
+    bool done_ = false;
+  };
+  // Begins a write transaction (BEGIN IMMEDIATE): it waits for other writers up to the busy
+  // timeout and then fails with a Busy error.
+  StoreResult<Transaction> transaction(Database db);
+
+  // Runs one statement with bound values (for the few forms the helpers above do not cover).
+  StoreResult<QSqlQuery> exec(Database db, const QString& sql, const QVariantList& binds = {}) const;
+
+ private:
+  Store(QString folder, Options options);
+  StoreStatus openDatabase(Database db);
+  StoreStatus createMissingTables(Database db);
+  void giveBackFreePages(Database db);
+  StoreResult<int> removeWhere(const TableDef& table, const Condition& where);
+
+  QString folder_;
+  Options options_;
+  QString connectionNames_[2];
+  int depth_[2] = {0, 0};
+  bool spoiled_[2] = {false, false};
+};
+
+using Transaction = Store::Transaction;
+
+}  // namespace quorvane

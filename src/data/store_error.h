@@ -1,0 +1,40 @@
+#pragma once
+// Errors of the table store. The store never shows a box: it returns these, and screens
+// tell the user through the dialogs service.
+#include <QString>
+#include <optional>
+#include <utility>
+
+namespace quorvane {
+
+struct StoreError {
+  enum class Kind { Busy, DiskFull, ReadOnly, NotADatabase, CannotOpen, TooLong, OutOfRange, NumbersExhausted, Other };
+  Kind kind = Kind::Other;
+  QString message;  // a complete Chinese sentence for the user
+
+  static StoreError fromSqlite(int code, const QString& detail);
+};
+
+// The result of a store operation: a value or an error.
+template <class T>
+class StoreResult {
+ public:
+  StoreResult(T value) : value_(std::move(value)) {}  // NOLINT: implicit by design
+  StoreResult(StoreError error) : error_(std::move(error)) {}  // NOLINT
+  bool ok() const { return value_.has_value(); }
+  explicit operator bool() const { return ok(); }
+  const T& value() const { return *value_; }
+  T& value() { return *value_; }
+  const T& operator*() const { return *value_; }
+  const StoreError& error() const { return *error_; }
+
+ private:
+  std::optional<T> value_;
+  std::optional<StoreError> error_;
+};
+
+struct Done {};
+using StoreStatus = StoreResult<Done>;
+inline StoreStatus done() { return Done{}; }
+
+}  // namespace quorvane

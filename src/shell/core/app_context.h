@@ -1,0 +1,45 @@
+#pragma once
+// One per running program (and one per test): the store, the dialogs service, the clock, the
+// screen registry, the program folder and the process-wide values. Screens take what they
+// need from it; there are no hidden globals.
+#include <QString>
+#include <memory>
+
+#include "data/store.h"
+#include "shell/core/clock.h"
+#include "shell/core/dialogs.h"
+#include "shell/core/screen_registry.h"
+#include "shell/core/session.h"
+
+namespace quorvane {
+
+class AppContext {
+ public:
+  AppContext(QString programFolder, std::shared_ptr<Store> store, std::unique_ptr<Dialogs> dialogs,
+             std::unique_ptr<Clock> clock);
+
+  const QString& programFolder() const { return programFolder_; }
+  QString imagesFolder() const { return programFolder_ + QStringLiteral("/images"); }
+  // Full path of a picture in images/ (the form stored in picture fields).
+  QString imagePath(const QString& file) const { return imagesFolder() + QLatin1Char('/') + file; }
+
+  Store& store() { return *store_; }
+  const std::shared_ptr<Store>& sharedStore() const { return store_; }
+  Dialogs& dialogs() { return *dialogs_; }
+  const Clock& clock() const { return *clock_; }
+  ScreenRegistry& screens() { return screens_; }
+  Session& session() { return session_; }
+
+  // Tells the user about a failed store operation ("操作失败" box with the store's message).
+  void reportError(QWidget* parent, const StoreError& error);
+
+ private:
+  QString programFolder_;
+  std::shared_ptr<Store> store_;
+  std::unique_ptr<Dialogs> dialogs_;
+  std::unique_ptr<Clock> clock_;
+  ScreenRegistry screens_;
+  Session session_;
+};
+
+}  // namespace quorvane

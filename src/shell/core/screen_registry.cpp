@@ -1,0 +1,53 @@
+#include "shell/core/screen_registry.h"
+
+#include "shell/core/app_context.h"
+
+namespace quorvane {
+namespace {
+QMap<QString, ScreenFactory>& catalogue() {
+  static QMap<QString, ScreenFactory> entries;
+  return entries;
+}
+}  // namespace
+
+void ScreenCatalogue::add(const QString& name, ScreenFactory factory) { catalogue().insert(name, std::move(factory)); }
+
+const QMap<QString, ScreenFactory>& ScreenCatalogue::entries() { return catalogue(); }
+
+bool ScreenRegistry::knows(const QString& name) const { return own_.contains(name) || catalogue().contains(name); }
+
+QWidget* ScreenRegistry::open(const QString& name) {
+  ScreenFactory factory = own_.value(name, catalogue().value(name));
+  if (!factory) {
+    context_.dialogs().stop(owner_, QStringLiteral("系统提示"), QStringLiteral("“%1”功能尚未提供，无法打开。").arg(name));
+    return nullptr;
+  }
+  QWidget* w = factory(context_);
+  if (!w) return nullptr;
+  if (owner_ && !w->parent()) {
+    const Qt::WindowFlags flags = w->windowFlags();
+    w->setParent(owner_);
+    w->setWindowFlags(flags | Qt::Window);
+  }
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->setObjectName(name);
+  open_.removeAll(nullptr);
+  open_ << w;
+  // A screen may close itself while it opens (nothing to show); only a live one is shown.
+  QPointer<QWidget> guard(w);
+  if (guard && !w->property("quorvane.noAutoShow").toBool()) w->show();
+  return guard;
+}
+
+QList<QWidget*> ScreenRegistry::openScreens() const {
+  QList<QWidget*> list;
+  for (const QPointer<QWidget>& w : open_)
+    if (w) list << w;
+  return list;
+}
+
+void ScreenRegistry::closeAll() {
+  for (QWidget* w : openScreens()) w->close();
+}
+
+}  // namespace quorvane

@@ -1,0 +1,62 @@
+#pragma once
+// Screens are opened by their Chinese names. The catalogue holds a factory per name, filled
+// by registrars beside each screen class; the registry of a running program (or of a test)
+// opens screens from it and keeps the list of open screens for the shutdown.
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace quorvane {
+
+class AppContext;
+
+// Makes the first window of a screen; the screen's other windows are its children.
+using ScreenFactory = std::function<QWidget*(AppContext&)>;
+
+// Name -> factory of every screen compiled into the program (fixed after start-up).
+class ScreenCatalogue {
+ public:
+  static void add(const QString& name, ScreenFactory factory);
+  static const QMap<QString, ScreenFactory>& entries();
+};
+
+// Put beside a screen class: QUORVANE_SCREEN("小区信息登记", EstateRegistration)
+// The class needs a constructor taking (AppContext&).
+struct ScreenRegistrar {
+  ScreenRegistrar(const char* name, ScreenFactory factory) { ScreenCatalogue::add(QString::fromUtf8(name), std::move(factory)); }
+};
+#define QUORVANE_SCREEN_CAT2(a, b) a##b
+#define QUORVANE_SCREEN_CAT(a, b) QUORVANE_SCREEN_CAT2(a, b)
+#define QUORVANE_SCREEN(name, Class)                                                           \
+  static const ::quorvane::ScreenRegistrar QUORVANE_SCREEN_CAT(screenRegistrar_, __LINE__)( \
+      name, [](::quorvane::AppContext& ctx) -> QWidget* { return new Class(ctx); })
+
+class ScreenRegistry {
+ public:
+  explicit ScreenRegistry(AppContext& context) : context_(context) {}
+
+  // Factories of this registry take precedence over the catalogue (tests use them).
+  void add(const QString& name, ScreenFactory factory) { own_.insert(name, std::move(factory)); }
+  bool knows(const QString& name) const;
+  // Opens the screen and shows its first window; an unknown name is reported through the
+  // dialogs service and opens nothing (returns nullptr).
+  QWidget* open(const QString& name);
+  // Windows of the screens open at this moment, in the order they were opened.
+  QList<QWidget*> openScreens() const;
+  // Closes every open screen (each closes the tables it opened).
+  void closeAll();
+  // The main window, owner of every screen window (may be null in tests).
+  void setOwner(QWidget* owner) { owner_ = owner; }
+  QWidget* owner() const { return owner_; }
+
+ private:
+  AppContext& context_;
+  QMap<QString, ScreenFactory> own_;
+  QList<QPointer<QWidget>> open_;
+  QPointer<QWidget> owner_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,12 @@
+#include "shell/core/session.h"
+
+#include "data/formats.h"
+
+namespace quorvane {
+
+bool textEquals(const QString& a, const QString& b, CompareMode mode) {
+  if (mode == CompareMode::Exact) return rtrim(a) == rtrim(b);
+  return a.startsWith(b);
+}
+
+}  // namespace quorvane

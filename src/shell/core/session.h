@@ -1,0 +1,37 @@
+#pragma once
+// Process-wide values of the running program: the login state, the background picture values
+// and the text comparison mode. One instance lives in the application context.
+#include <QString>
+
+namespace quorvane {
+
+enum class CompareMode { Exact, Prefix };
+
+struct Rights {
+  bool pjyb = false;    // 经营部
+  bool pglb = false;    // 管理部
+  bool pgcb = false;    // 工程部
+  bool pcwb = false;    // 财务部
+  bool pbab = false;    // 保安部
+  bool pjls = false;    // 经理室
+  bool psysgl = false;  // 系统管理
+
+  static Rights all() { return {true, true, true, true, true, true, true}; }
+  bool operator==(const Rights&) const = default;
+};
+
+struct Session {
+  Rights rights;         // all false until a login succeeds
+  int purview = 5;       // level of the logged-in operator; 5 before any login, 0 after a first start
+  QString manager;       // name of the logged-in operator
+  int cn = 0;            // failed login attempts on this opening of the login screen
+  QString ppath;         // full path of the background picture chosen with "背景设置"
+  bool rpicture = false; // a new background picture waits to be applied by the desktop
+  CompareMode compareMode = CompareMode::Exact;
+};
+
+// Texts compared under the mode: exact means equal apart from trailing blanks; prefix means
+// the first begins with the second (so every text equals the empty text).
+bool textEquals(const QString& a, const QString& b, CompareMode mode);
+
+}  // namespace quorvane

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "data/store.h"
+#include "support/test_context.h"
+
+using namespace quorvane;
+
+namespace {
+QStringList column(Store& s, const QString& table, const QString& field) {
+  QStringList out;
+  auto rows = s.select(Select(table));
+  EXPECT_TRUE(rows.ok());
+  for (const Record& r : rows.value()) out << r.value(field).toString();
+  return out;
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  return f.readAll();
+}
+}  // namespace
+
+TEST(Store, FirstStartCreatesEveryTableWithItsStartRows) {
+  test::TestContext t;
+  for (const TableDef& def : allTables()) {
+    auto q = t.store().exec(def.database, QString("SELECT name FROM pragma_table_info(%1)").arg(quoteName(def.name)));
+    ASSERT_TRUE(q.ok()) << def.name.toStdString();
+    QStringList cols;
+    while (q.value().next()) cols << q.value().value(0).toString();
+    EXPECT_EQ(cols, def.fieldNames()) << def.name.toStdString();
+  }
+  EXPECT_EQ(column(t.store(), "tabkmsd", "科目名称"), (QStringList{"水费", "电费", "煤气费", "采暖费"}));
+  EXPECT_EQ(column(t.store(), "tabfwtj", "是否空闲"), (QStringList{"已签约", "未签约"}));
+  EXPECT_EQ(column(t.store(), "tabrktj", "性别"), (QStringList{"男", "女"}));
+  EXPECT_EQ(column(t.store(), "tabtstj", "投诉状况"), (QStringList{"维修中", "施工中", "谈判中"}));
+  EXPECT_EQ(t.store().count(Select("tabbdwdy")).value(), 1);
+  EXPECT_TRUE(QFile::exists(t.databaseFolder() + "/quorvane.db"));
+  EXPECT_TRUE(QFile::exists(t.databaseFolder() + "/roommanage.db"));
+
+  // Opening again neither duplicates the start rows nor loses data.
+  auto again = t.openSecondStore();
+  EXPECT_EQ(again->count(Select("tabkmsd")).value(), 4);
+  for (const char* pragma : {"auto_vacuum", "secure_delete"}) {
+    auto q = t.store().exec(Database::Main, QString("PRAGMA %1").arg(pragma));
+    ASSERT_TRUE(q.ok() && q.value().next());
+    EXPECT_NE(q.value().value(0).toInt(), 0) << pragma;  // 2 = incremental, 1 = on
+  }
+}
+
+TEST(Store, NextNumberFollowsTheLargestKey) {
+  EXPECT_EQ(Store::numberAfter("TS00012", "TS").value(), "TS00013");
+  EXPECT_EQ(Store::numberAfter("", "TS").value(), "TS00001");
+  EXPECT_EQ(Store::numberAfter("MQB00041", "MQB").value(), "MQB00042");
+  EXPECT_FALSE(Store::numberAfter("TS99999", "TS").ok());
+
+  test::TestContext t;
+  EXPECT_EQ(t.store().insertNumbered("tabtsinfo", {{"投诉人", "甲"}}, "TS").value(), "TS00001");
+  ASSERT_TRUE(t.store().insert("tabtsinfo", {{"投诉编号", "TS00007"}}).ok());
+  EXPECT_EQ(t.store().insertNumbered("tabtsinfo", {}, "TS").value(), "TS00008");
+  // The largest deleted number is given again.
+  ASSERT_TRUE(t.store().removeWithBlanks("tabtsinfo", "投诉编号", "TS00008").ok());
+  EXPECT_EQ(t.store().nextNumber(tableDef("tabtsinfo"), "TS").value(), "TS00008");
+}
+
+TEST(Store, TwoWorkstationsNeverGetTheSameNumber) {
+  test::TestContext t;
+  auto other = t.openSecondStore();
+  EXPECT_EQ(t.store().insertNumbered("tabsmoney", {}, "SB").value(), "SB00001");
+  EXPECT_EQ(other->insertNumbered("tabsmoney", {}, "SB").value(), "SB00002");
+  EXPECT_EQ(t.store().insertNumbered("tabsmoney", {}, "SB").value(), "SB00003");
+}
+
+TEST(Store, DeletionRemovesBlankKeysAndTheDeletedText) {
+  test::TestContext t;
+  Store& s = t.store();
+  const QList<QPair<QString, QString>> estates{{"1", "秘密花园壹"}, {"10", "秘密花园拾"}, {"", "秘密花园空"}, {"2", "秘密花园贰"}};
+  for (const auto& [key, name] : estates) ASSERT_TRUE(s.insert("tabxqinfo", {{"小区编号", key}, {"小区名称", name}}).ok());
+  ASSERT_TRUE(s.insert("tabbminfo", {{"部门名称", ""}}).ok());
+  ASSERT_TRUE(s.insert("tabbminfo", {{"部门名称", "张三"}}).ok());
+  ASSERT_TRUE(s.insert("tabbminfo", {{"部门名称", "张三丰"}}).ok());
+
+  auto removed = s.removeWithBlanks("tabxqinfo", "小区编号", "1");
+  ASSERT_TRUE(removed.ok());
+  EXPECT_EQ(removed.value(), 2);
+  EXPECT_EQ(column(s, "tabxqinfo", "小区编号"), (QStringList{"10", "2"}));
+  EXPECT_EQ(s.removeWithBlanks("tabbminfo", "部门名称", "张三").value(), 2);
+  EXPECT_EQ(column(s, "tabbminfo", "部门名称"), QStringList{"张三丰"});
+
+  const QByteArray bytes = fileBytes(t.databaseFolder() + "/quorvane.db");
+  EXPECT_EQ(bytes.indexOf(QString("秘密花园壹").toUtf8()), -1);
+  EXPECT_EQ(bytes.indexOf(QString("秘密花园空").toUtf8()), -1);  // the blank key's record went too
+  EXPECT_GE(bytes.indexOf(QString("秘密花园拾").toUtf8()), 0);
+}
+
+TEST(Store, DeletedPagesAreGivenBack) {
+  test::TestContext t;
+  Store& s = t.store();
+  const QString big(3000, QChar(u'字'));
+  {
+    auto tx = s.transaction(Database::Main);
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(s.insert("tabxqinfo", {{"小区编号", QString::number(i)}, {"备注", big}}).ok());
+    ASSERT_TRUE(tx.value().commit().ok());
+  }
+  const qint64 before = QFileInfo(t.databaseFolder() + "/quorvane.db").size();
+  ASSERT_TRUE(s.remove("tabxqinfo", {}).ok());
+  const qint64 after = QFileInfo(t.databaseFolder() + "/quorvane.db").size();
+  EXPECT_LT(after, before / 4);
+}
+
+TEST(Store, ValuesAreCheckedAgainstTheirFields) {
+  test::TestContext t;
+  auto tooLong = t.store().insert("tabpurview", {{"操作员编号", "CZY00001"}, {"权限级别", "12"}});
+  ASSERT_FALSE(tooLong.ok());
+  EXPECT_EQ(tooLong.error().kind, StoreError::Kind::TooLong);
+  EXPECT_TRUE(tooLong.error().message.contains("权限级别"));
+  EXPECT_FALSE(t.store().insert("tabxqinfo", {{"楼栋数", 123456}}).ok());
+  EXPECT_EQ(t.store().count(Select("tabpurview")).value() + t.store().count(Select("tabxqinfo")).value(), 0);
+
+  ASSERT_TRUE(t.store().insert("tabxqinfo", {{"小区编号", "1  "}, {"建筑面积", 12.3456789}, {"竣工日期", QDate(2003, 1, 5)}}).ok());
+  auto r = t.store().first(Select("tabxqinfo"));
+  EXPECT_EQ(r.value()->value("小区编号").toString(), "1");
+  EXPECT_DOUBLE_EQ(r.value()->value("建筑面积").toDouble(), 12.345679);
+  EXPECT_EQ(r.value()->value("竣工日期").toDate(), QDate(2003, 1, 5));
+  EXPECT_FALSE(r.value()->value("交工日期").toDate().isValid());  // the blank date
+}
+
+TEST(Store, TransactionRollsBackUnlessCommittedAndNests) {
+  test::TestContext t;
+  Store& s = t.store();
+  {
+    auto outer = s.transaction(Database::Main);
+    ASSERT_TRUE(s.insert("tabbminfo", {{"部门名称", "甲"}}).ok());
+    {
+      auto inner = s.transaction(Database::Main);
+      ASSERT_TRUE(s.insert("tabbminfo", {{"部门名称", "乙"}}).ok());
+      ASSERT_TRUE(inner.value().commit().ok());  // only the outermost commits
+    }
+  }  // outer not committed: both rows gone
+  EXPECT_EQ(s.count(Select("tabbminfo")).value(), 0);
+  {
+    auto outer = s.transaction(Database::Main);
+    ASSERT_TRUE(s.insert("tabbminfo", {{"部门名称", "甲"}}).ok());
+    { auto inner = s.transaction(Database::Main); }  // inner abandoned: the whole work is undone
+    EXPECT_FALSE(outer.value().commit().ok());
+  }
+  EXPECT_EQ(s.count(Select("tabbminfo")).value(), 0);
+}
+
+TEST(Store, BusyDatabaseGivesAClearMessageAndChangesNothing) {
+  test::TestContext t;
+  auto other = t.openSecondStore(100);
+  ASSERT_TRUE(t.store().insert("tabbminfo", {{"部门名称", "财务"}}).ok());
+  auto hold = t.store().transaction(Database::Main);  // this workstation writes for a long time
+  ASSERT_TRUE(hold.ok());
+  auto removed = other->removeWithBlanks("tabbminfo", "部门名称", "财务");
+  ASSERT_FALSE(removed.ok());
+  EXPECT_EQ(removed.error().kind, StoreError::Kind::Busy);
+  EXPECT_TRUE(removed.error().message.contains("其他用户使用"));
+  auto numbered = other->insertNumbered("tabtsinfo", {}, "TS");
+  EXPECT_FALSE(numbered.ok());
+  ASSERT_TRUE(hold.value().commit().ok());
+  EXPECT_EQ(other->count(Select("tabbminfo")).value(), 1);
+  EXPECT_EQ(other->count(Select("tabtsinfo")).value(), 0);
+}
+
+TEST(Store, CorruptFileIsReportedAndLeftAsItWas) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/quorvane.db";
+  QByteArray junk("This is not a database at all, only the office's old notes.\n");
+  junk = junk.repeated(100);
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(junk);
+  }
+  auto store = Store::open(dir.path());
+  ASSERT_FALSE(store.ok());
+  EXPECT_EQ(store.error().kind, StoreError::Kind::NotADatabase);
+  EXPECT_TRUE(store.error().message.contains("quorvane.db"));
+  EXPECT_TRUE(store.error().message.contains("损坏"));
+  EXPECT_EQ(fileBytes(path), junk);
+
+  // A real header over damaged pages: refused on the first read, before anything is written.
+  QByteArray damaged = QByteArray("SQLite format 3", 16) + QByteArray(8176, '\xee');
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(damaged);
+  }
+  auto again = Store::open(dir.path());
+  ASSERT_FALSE(again.ok());
+  EXPECT_TRUE(again.error().message.contains("quorvane.db"));
+  EXPECT_EQ(fileBytes(path), damaged);
+  EXPECT_FALSE(QFile::exists(path + "-journal"));
+}
+
+TEST(Store, ReadOnlyFolderIsReportedAndLeftAsItWas) {
+  QTemporaryDir dir;
+  const QString db = dir.path() + "/database";
+  { ASSERT_TRUE(Store::open(db).ok()); }
+  const QByteArray before = fileBytes(db + "/quorvane.db");
+  ASSERT_TRUE(QFile::setPermissions(db, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther |
+                                            QFile::ReadGroup | QFile::ExeGroup));
+  QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther | QFile::ReadOther);
+  // Root may write anywhere; the check runs as an ordinary user, as office staff do.
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    auto store = Store::open(db);
+    if (store.ok()) _exit(1);
+    const bool clear = store.error().kind == StoreError::Kind::ReadOnly && store.error().message.contains("只读") &&
+                       store.error().message.contains("quorvane.db");
+    _exit(clear ? 0 : 2);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened anyway, 2: unclear message, 3: could not drop root";
+  EXPECT_EQ(fileBytes(db + "/quorvane.db"), before);
+}

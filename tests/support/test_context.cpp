@@ -1,0 +1,47 @@
+#include "support/test_context.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "data/password.h"
+
+namespace quorvane::test {
+
+TestContext::TestContext() {
+  QDir(dir_.path()).mkpath(QStringLiteral("images"));
+  auto store = Store::open(databaseFolder(), Store::Options{500});
+  if (!store) {
+    ADD_FAILURE() << "store did not open: " << store.error().message.toStdString();
+    std::abort();
+  }
+  auto dialogs = std::make_unique<RecordingDialogs>();
+  auto clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 12, 22), QTime(10, 0)));
+  dialogs_ = dialogs.get();
+  clock_ = clock.get();
+  context_ = std::make_unique<AppContext>(dir_.path(), store.value(), std::move(dialogs), std::move(clock));
+}
+
+std::shared_ptr<Store> TestContext::openSecondStore(int busyTimeoutMs) const {
+  auto store = Store::open(databaseFolder(), Store::Options{busyTimeoutMs});
+  EXPECT_TRUE(store.ok());
+  return store.ok() ? store.value() : nullptr;
+}
+
+void addOperator(Store& store, const QString& number, const QString& name, const QString& password,
+                 const QString& level, const Rights& rights) {
+  Record r{{QStringLiteral("操作员编号"), number},
+           {QStringLiteral("操作员姓名"), name},
+           {QStringLiteral("密码"), hashPassword(password, HashCost::Minimum)},
+           {QStringLiteral("权限级别"), level},
+           {QStringLiteral("经营部"), rights.pjyb},
+           {QStringLiteral("管理部"), rights.pglb},
+           {QStringLiteral("工程部"), rights.pgcb},
+           {QStringLiteral("财务部"), rights.pcwb},
+           {QStringLiteral("保安部"), rights.pbab},
+           {QStringLiteral("经理室"), rights.pjls},
+           {QStringLiteral("系统管理"), rights.psysgl}};
+  ASSERT_TRUE(store.insert(QStringLiteral("tabpurview"), r).ok());
+}
+
+}  // namespace quorvane::test

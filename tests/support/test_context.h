@@ -1,0 +1,36 @@
+#pragma once
+// A context of the program for one test: a fresh temporary program folder with database/ and
+// images/, the recording dialogs service and a fixed clock (22 December 2026, 10:00).
+#include <QTemporaryDir>
+#include <memory>
+
+#include "shell/core/app_context.h"
+#include "support/recording_dialogs.h"
+
+namespace quorvane::test {
+
+class TestContext {
+ public:
+  TestContext();
+  // A second workstation: its own store connections on the same database folder.
+  std::shared_ptr<Store> openSecondStore(int busyTimeoutMs = 200) const;
+
+  AppContext& ctx() { return *context_; }
+  Store& store() { return context_->store(); }
+  RecordingDialogs& dialogs() { return *dialogs_; }
+  FixedClock& clock() { return *clock_; }
+  QString folder() const { return dir_.path(); }
+  QString databaseFolder() const { return dir_.path() + QStringLiteral("/database"); }
+
+ private:
+  QTemporaryDir dir_;
+  RecordingDialogs* dialogs_ = nullptr;
+  FixedClock* clock_ = nullptr;
+  std::unique_ptr<AppContext> context_;
+};
+
+// Adds an operator through the data layer with a real (quickly made) password hash.
+void addOperator(Store& store, const QString& number, const QString& name, const QString& password,
+                 const QString& level, const Rights& rights);
+
+}  // namespace quorvane::test
