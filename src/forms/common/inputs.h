@@ -1,0 +1,44 @@
+#pragma once
+// The program's input boxes: text boxes that take no more than their field holds, date boxes
+// in the program's format ("03.22.03") with the blank date, and numeric boxes that take only
+// the digits their field holds.
+#include <QDate>
+#include <QLineEdit>
+#include <optional>
+
+#include "data/table_def.h"
+
+namespace quorvane {
+
+// A text box limited to the field's width.
+QLineEdit* makeTextBox(const FieldDef& field, QWidget* parent = nullptr);
+
+class DateBox : public QLineEdit {
+  Q_OBJECT
+ public:
+  // referenceYear decides the century of a typed two-digit year (see parseDate).
+  explicit DateBox(int referenceYear, QWidget* parent = nullptr);
+
+  // The typed date; a null QDate for the blank date; nullopt while the text is no date.
+  std::optional<QDate> date() const;
+  void setDate(const QDate& date);  // a null date shows the blank date
+  void clearDate() { setDate(QDate()); }
+
+ private:
+  int referenceYear_;
+};
+
+class NumericBox : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit NumericBox(const FieldDef& field, QWidget* parent = nullptr);
+  NumericBox(int digits, int decimals, QWidget* parent = nullptr);
+
+  double value() const;
+  void setValue(double value);
+
+ private:
+  int decimals_;
+};
+
+}  // namespace quorvane
