@@ -26,8 +26,7 @@ Condition equals(const QString& field, const QString& value) {
 }
 
 Condition isBlank(const QString& field) {
-  const QString f = quoteName(field);
-  return {QStringLiteral("(%1 IS NULL OR %1 = '')").arg(f), {}};
+  return {quoteName(field) + QStringLiteral(" = ''"), {}};
 }
 
 Condition dateBetween(const QString& field, const QDate& from, const QDate& to) {

@@ -22,7 +22,8 @@ struct Condition {
 
 // Equal apart from trailing blanks (stored values carry none; the value is trimmed at the end).
 Condition equals(const QString& field, const QString& value);
-// The field holds nothing but blanks.
+// The character field holds nothing but blanks. Character fields are stored trimmed and never
+// NULL, so this is plain equality with '' and the field's index serves it.
 Condition isBlank(const QString& field);
 Condition dateBetween(const QString& field, const QDate& from, const QDate& to);
 // A raw condition on a field with bound values, for the rare forms not covered above.

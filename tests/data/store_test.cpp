@@ -77,6 +77,21 @@ TEST(Store, TwoWorkstationsNeverGetTheSameNumber) {
   EXPECT_EQ(t.store().insertNumbered("tabsmoney", {}, "SB").value(), "SB00003");
 }
 
+// A deletion by key must search the key's index, not scan the table: its cost has to follow
+// the deleted records, not the size of years of charges.
+TEST(Store, DeletionByKeySearchesTheKeyIndex) {
+  test::TestContext t;
+  const Condition where = equals("水表编号", "SB00001") || isBlank("水表编号");
+  QSqlQuery q(t.store().connection(Database::Main));
+  ASSERT_TRUE(q.prepare("EXPLAIN QUERY PLAN DELETE FROM tabsmoney WHERE " + where.sql));
+  for (const QVariant& v : where.binds) q.addBindValue(v);
+  ASSERT_TRUE(q.exec());
+  QStringList plan;
+  while (q.next()) plan << q.value(3).toString();
+  EXPECT_TRUE(plan.join(' ').contains("USING INDEX")) << plan.join(" | ").toStdString();
+  EXPECT_FALSE(plan.join(' ').contains("SCAN")) << plan.join(" | ").toStdString();
+}
+
 TEST(Store, DeletionRemovesBlankKeysAndTheDeletedText) {
   test::TestContext t;
   Store& s = t.store();
