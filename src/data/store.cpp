@@ -284,6 +284,64 @@ StoreResult<qint64> Store::insert(const QString& tableName, const Record& record
   return q.value().lastInsertId().toLongLong();
 }
 
+namespace {
+
+// Binds one stored value to a prepared statement of the C API.
+int bindStored(sqlite3_stmt* st, int column, const QVariant& v) {
+  if (v.isNull()) return sqlite3_bind_null(st, column);
+  switch (v.typeId()) {
+    case QMetaType::Double:
+      return sqlite3_bind_double(st, column, v.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+      return sqlite3_bind_int64(st, column, v.toLongLong());
+    default: {
+      const QByteArray text = v.toString().toUtf8();
+      return sqlite3_bind_text(st, column, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+  }
+}
+
+}  // namespace
+
+StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Record>& records) {
+  const TableDef& t = tableDef(tableName);
+  const Record blank = blankRecord(t);
+  QStringList cols, marks;
+  for (const FieldDef& f : t.fields) {
+    cols << quoteName(f.name);
+    marks << QStringLiteral("?");
+  }
+  // The key's UNIQUE index makes the existence check part of the insert; only a clash on the
+  // key is passed over, every other failure still fails the whole generation.
+  const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT(%4) DO NOTHING")
+                             .arg(quoteName(t.name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), quoteName(t.key))
+                             .toUtf8();
+  auto tx = transaction(t.database);
+  if (!tx) return tx.error();
+  sqlite3* h = handle(t.database);
+  sqlite3_stmt* st = nullptr;
+  if (int rc = sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr); rc != SQLITE_OK)
+    return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(st, sqlite3_finalize);
+  int inserted = 0;
+  for (const Record& record : records) {
+    for (int i = 0; i < t.fields.size(); ++i) {
+      const FieldDef& f = t.fields[i];
+      auto v = toStored(f, record.contains(f.name) ? record.value(f.name) : blank.value(f.name));
+      if (!v) return v.error();
+      bindStored(st, i + 1, v.value());
+    }
+    if (int rc = sqlite3_step(st); rc != SQLITE_DONE) return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
+    inserted += sqlite3_changes(h);
+    sqlite3_reset(st);
+  }
+  statement.reset();
+  if (auto c = tx.value().commit(); !c) return c.error();
+  return inserted;
+}
+
 StoreResult<QString> Store::insertNumbered(const QString& tableName, Record record, const QString& prefix) {
   const TableDef& t = tableDef(tableName);
   auto tx = transaction(t.database);

@@ -53,6 +53,10 @@ class Store {
   // Inserts with the next number in the key, formed inside the inserting transaction so that two
   // workstations never give out the same number; returns the number given.
   StoreResult<QString> insertNumbered(const QString& table, Record record, const QString& prefix);
+  // Generation: inserts, in one transaction and in the given order, every record whose key is
+  // not in the table yet; records whose key exists are skipped and their stored records left
+  // untouched. Fields a record leaves out take their empty value. Returns the records inserted.
+  StoreResult<int> insertMissing(const QString& table, const QVector<Record>& records);
   // Sets the given fields of every record matching the condition; returns the records changed.
   StoreResult<int> update(const QString& table, const Condition& where, const Record& values);
   // Deletes the records whose field equals the value together with every record whose field is

@@ -241,3 +241,21 @@ TEST(Store, ReadOnlyFolderIsReportedAndLeftAsItWas) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened anyway, 2: unclear message, 3: could not drop root";
   EXPECT_EQ(fileBytes(db + "/quorvane.db"), before);
 }
+
+TEST(Store, GenerationInsertsMissingKeysWholeOrNotAtAll) {
+  test::TestContext t;
+  Store& s = t.store();
+  ASSERT_TRUE(s.insert("tabxqinfo", {{"小区编号", "2"}, {"小区名称", "旧名"}}).ok());
+  QVector<Record> batch;
+  for (const char* key : {"1", "2", "3"}) batch << Record{{"小区编号", key}, {"小区名称", "新名"}};
+  auto inserted = s.insertMissing("tabxqinfo", batch);
+  ASSERT_TRUE(inserted.ok()) << inserted.error().message.toStdString();
+  EXPECT_EQ(inserted.value(), 2);
+  EXPECT_EQ(column(s, "tabxqinfo", "小区编号"), (QStringList{"2", "1", "3"}));
+  EXPECT_EQ(column(s, "tabxqinfo", "小区名称"), (QStringList{"旧名", "新名", "新名"}));  // existing left untouched
+
+  // A value that does not fit fails the whole batch: the records before it are not kept.
+  QVector<Record> bad{{{"小区编号", "4"}}, {{"小区编号", "5"}, {"小区名称", QString(41, QChar(u'长'))}}};
+  EXPECT_FALSE(s.insertMissing("tabxqinfo", bad).ok());
+  EXPECT_EQ(s.count(Select("tabxqinfo")).value(), 3);
+}
