@@ -23,8 +23,10 @@ class StoreResult {
   StoreResult(StoreError error) : error_(std::move(error)) {}  // NOLINT
   bool ok() const { return value_.has_value(); }
   explicit operator bool() const { return ok(); }
-  const T& value() const { return *value_; }
-  T& value() { return *value_; }
+  const T& value() const& { return *value_; }
+  T& value() & { return *value_; }
+  // A temporary result hands its value over, so `for (x : store.select(...).value())` is safe.
+  T value() && { return std::move(*value_); }
   const T& operator*() const { return *value_; }
   const StoreError& error() const { return *error_; }
 

@@ -3,6 +3,7 @@
 // images/, the recording dialogs service and a fixed clock (22 December 2026, 10:00).
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 
 #include "shell/core/app_context.h"
 #include "support/recording_dialogs.h"
@@ -34,3 +35,6 @@ void addOperator(Store& store, const QString& number, const QString& name, const
                  const QString& level, const Rights& rights);
 
 }  // namespace quorvane::test
+
+// Failure messages show texts as texts, not as code units.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

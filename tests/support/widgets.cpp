@@ -47,6 +47,17 @@ void click(QWidget* root, const QString& caption) {
   QTest::mouseClick(b, Qt::LeftButton);
 }
 
+namespace {
+// Types text key by key; characters without a key of their own (Chinese) arrive as the text of
+// a key event, as an input method delivers them.
+void keyClicks(QWidget* w, const QString& text) {
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80) QTest::keyClick(w, ch.toLatin1());
+    else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+}
+}  // namespace
+
 void typeInto(QWidget* w, const QString& text) {
   if (!w) {
     ADD_FAILURE() << "no input to type into";
@@ -56,18 +67,18 @@ void typeInto(QWidget* w, const QString& text) {
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
     e->selectAll();
     if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
-    else QTest::keyClicks(e, text);
+    else keyClicks(e, text);
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
     if (c->isEditable()) typeInto(c->lineEdit(), text);
     else c->setCurrentIndex(c->findText(text));
   } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
     t->selectAll();
-    QTest::keyClicks(t, text);
+    keyClicks(t, text);
   } else if (auto* t2 = qobject_cast<QTextEdit*>(w)) {
     t2->selectAll();
-    QTest::keyClicks(t2, text);
+    keyClicks(t2, text);
   } else {
-    QTest::keyClicks(w, text);
+    keyClicks(w, text);
   }
 }
 

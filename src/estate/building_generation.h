@@ -1,0 +1,24 @@
+#pragma once
+// 大楼信息生成: for one estate, a numbered range of buildings sharing the details typed once.
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "forms/common/generation_window.h"
+
+namespace quorvane {
+
+class BuildingGeneration : public GenerationWindow {
+  Q_OBJECT
+ public:
+  explicit BuildingGeneration(AppContext& ctx);
+
+ protected:
+  void generate() override;
+
+ private:
+  QComboBox* estate_;
+  RangeSpinners numbers_;
+  QLineEdit *name_, *description_, *location_, *manager_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,81 @@
+#include "forms/common/generation_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "data/store.h"
+#include "shell/core/app_context.h"
+
+namespace quorvane {
+
+GenerationWindow::GenerationWindow(AppContext& ctx, const QString& windowTitle, const QString& boxTitle, bool minimiseButton)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
+                           (minimiseButton ? Qt::WindowMinimizeButtonHint : Qt::WindowFlags())),
+      ctx_(ctx),
+      boxTitle_(boxTitle) {
+  setWindowTitle(windowTitle);
+  auto* outer = new QVBoxLayout(this);
+  groups_ = new QVBoxLayout;
+  outer->addLayout(groups_);
+  auto* buttons = new QHBoxLayout;
+  auto* start = new QPushButton(QStringLiteral("开始生成"), this);
+  auto* back = new QPushButton(QStringLiteral("返回主系统"), this);
+  start->setDefault(true);
+  buttons->addStretch();
+  buttons->addWidget(start);
+  buttons->addWidget(back);
+  buttons->addStretch();
+  outer->addLayout(buttons);
+  outer->setSizeConstraint(QLayout::SetFixedSize);
+  connect(start, &QPushButton::clicked, this, [this] { generate(); });
+  connect(back, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QGridLayout* GenerationWindow::addGroup(const QString& caption) {
+  auto* box = new QGroupBox(caption, this);
+  auto* grid = new QGridLayout(box);
+  groups_->addWidget(box);
+  return grid;
+}
+
+void GenerationWindow::setBody(QLayout* body) { groups_->addLayout(body); }
+
+bool GenerationWindow::confirm(const QString& question, QWidget* focusOnNo) {
+  if (ctx_.dialogs().question(this, boxTitle_, question)) return true;
+  focusOnNo->setFocus();
+  return false;
+}
+
+bool GenerationWindow::insertMissing(const QString& table, const QVector<Record>& records) {
+  auto inserted = ctx_.store().insertMissing(table, records);
+  if (!inserted) {
+    ctx_.reportError(this, inserted.error());
+    return false;
+  }
+  tell(boxTitle_, QStringLiteral("数据保存成功！"));
+  return true;
+}
+
+void GenerationWindow::tell(const QString& title, const QString& text) { ctx_.dialogs().exclamation(this, title, text); }
+
+void addLabelled(QGridLayout* grid, int row, int column, const QString& caption, QWidget* input) {
+  auto* label = new QLabel(caption);
+  label->setBuddy(input);
+  grid->addWidget(label, row, column, Qt::AlignRight | Qt::AlignVCenter);
+  grid->addWidget(input, row, column + 1);
+}
+
+RangeSpinners addRange(QGridLayout* grid, int row, const QString& caption, int first, int last, int maximum) {
+  RangeSpinners r{new QSpinBox, new QSpinBox};
+  for (QSpinBox* s : {r.first, r.last}) {
+    s->setRange(1, maximum);
+    s->setSingleStep(1);
+  }
+  r.first->setValue(first);
+  r.last->setValue(last);
+  addLabelled(grid, row, 0, caption, r.first);
+  addLabelled(grid, row, 2, QStringLiteral("至"), r.last);
+  return r;
+}
+
+}  // namespace quorvane

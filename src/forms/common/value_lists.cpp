@@ -1,0 +1,36 @@
+#include "forms/common/value_lists.h"
+
+#include <QLineEdit>
+
+#include "data/store.h"
+
+namespace quorvane {
+
+StoreResult<QStringList> fieldValues(const Store& store, const Select& selection, const QString& field) {
+  auto rows = store.select(selection);
+  if (!rows) return rows.error();
+  QStringList values;
+  values.reserve(rows.value().size());
+  for (const Record& r : rows.value()) values << r.value(field).toString();
+  return values;
+}
+
+void setListValues(QComboBox* list, const QStringList& values) {
+  const QString typed = list->isEditable() ? list->currentText() : QString();
+  const QSignalBlocker quiet(list);
+  list->clear();
+  list->addItems(values);
+  list->setCurrentIndex(-1);
+  if (list->isEditable()) list->setEditText(typed);
+}
+
+QComboBox* makeFixedList(const QString& commaSeparated, QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  list->addItems(commaSeparated.split(QLatin1Char(',')));
+  list->setCurrentIndex(-1);
+  return list;
+}
+
+QString shownText(const QComboBox* list) { return list->currentText().trimmed(); }
+
+}  // namespace quorvane

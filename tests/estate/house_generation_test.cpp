@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+#include "data/store.h"
+#include "estate/house_generation.h"
+#include "support/test_context.h"
+#include "support/widgets.h"
+
+using namespace quorvane;
+using namespace quorvane::test;
+
+namespace {
+
+class HouseGenerationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Store& s = t.store();
+    for (const char* e : {"东苑", "西苑"}) ASSERT_TRUE(s.insert("tabxqinfo", {{"小区编号", e}, {"小区名称", e}}).ok());
+    ASSERT_TRUE(s.insert("tabdlinfo", {{"大楼编号", "东苑1"}, {"大楼名称", "B"}, {"所属区域", "东苑"}}).ok());
+    ASSERT_TRUE(s.insert("tabdlinfo", {{"大楼编号", "西苑1"}, {"大楼名称", "B"}, {"所属区域", "西苑"}}).ok());
+    ASSERT_TRUE(s.insert("tabdlinfo", {{"大楼编号", "西苑2"}, {"大楼名称", "C"}, {"所属区域", "西苑"}}).ok());
+  }
+
+  QWidget* openWith(const QString& estate, int firstUnit, int lastUnit, int floors, int perFloor) {
+    QWidget* w = t.ctx().screens().open("房屋信息生成");
+    typeInto(input(w, "小区名称："), estate);
+    auto* grid = w->findChild<QTableView*>();
+    if (grid->model()->rowCount() > 0) {
+      const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    inputAs<QSpinBox>(w, "单  元：")->setValue(firstUnit);
+    inputAs<QSpinBox>(w, "至")->setValue(lastUnit);
+    inputAs<QSpinBox>(w, "楼层数：")->setValue(floors);
+    inputAs<QSpinBox>(w, "每层户数：")->setValue(perFloor);
+    typeInto(input(w, "房间结构："), "楼房");
+    return w;
+  }
+
+  void generate(QWidget* w, const QString& building) {
+    t.dialogs()
+        .expect(Box::Question, "房屋信息生成", QString("确认生成大楼 %1 的房屋信息吗？").arg(building))
+        .expect(Box::Exclamation, "房屋信息生成", "数据保存成功！");
+    click(w, "开始生成");
+    settle();
+  }
+
+  QStringList column(const QString& field) {
+    QStringList out;
+    for (const Record& r : t.store().select(Select("tabfwinfo")).value()) out << r.value(field).toString();
+    return out;
+  }
+
+  TestContext t;
+};
+
+TEST_F(HouseGenerationTest, UnitsFloorsAndHousesInThatNesting) {
+  QPointer<QWidget> w = openWith("东苑", 1, 2, 3, 2);
+  EXPECT_EQ(static_cast<HouseGeneration*>(w.data())->chosenBuilding(), "B");
+  generate(w, "B");
+  EXPECT_TRUE(w.isNull());
+  const QStringList rooms{"1101", "1102", "1201", "1202", "1301", "1302", "2101", "2102", "2201", "2202", "2301", "2302"};
+  EXPECT_EQ(column("房间号码"), rooms);
+  QStringList keys;
+  for (const QString& r : rooms) keys << "东苑B" + r;
+  EXPECT_EQ(column("房间编号"), keys);
+  EXPECT_EQ(column("单元"), (QStringList{"1", "1", "1", "1", "1", "1", "2", "2", "2", "2", "2", "2"}));
+  EXPECT_EQ(column("楼层").mid(0, 6), (QStringList{"1", "1", "2", "2", "3", "3"}));
+  EXPECT_EQ(column("房间结构"), QStringList(12, "楼房"));
+  EXPECT_EQ(column("是否空闲"), QStringList(12, "true"));  // generated houses are free
+  EXPECT_EQ(column("房屋状态"), QStringList(12, ""));
+}
+
+TEST_F(HouseGenerationTest, ABuildingNameWithHousesIsNeverGeneratedAgain) {
+  generate(openWith("东苑", 1, 1, 1, 1), "B");
+  // The equally named building of another estate is refused as well.
+  QWidget* w = openWith("西苑", 1, 2, 2, 2);
+  t.dialogs()
+      .expect(Box::Question, "房屋信息生成", "确认生成大楼 B 的房屋信息吗？")
+      .expect(Box::Exclamation, "操作失败", "重复房间号，此房间已经存在！");
+  click(w, "开始生成");
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(column("房间编号"), QStringList{"东苑B1101"});
+  w->close();
+}
+
+TEST_F(HouseGenerationTest, RoomNumbersOfUnitOneFloorElevenAndUnitElevenFloorOneMeet) {
+  EXPECT_EQ(HouseGeneration::roomNumber(1, 11, 1), "11101");
+  EXPECT_EQ(HouseGeneration::roomNumber(11, 1, 1), "11101");
+  EXPECT_EQ(HouseGeneration::roomNumber(2, 12, 1), "21201");
+  generate(openWith("东苑", 1, 11, 11, 1), "B");
+  const QStringList units = column("单元"), floors = column("楼层"), rooms = column("房间号码");
+  const int at = rooms.indexOf("11101");
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(rooms.count("11101"), 1);
+  EXPECT_EQ(units[at], "1");  // the first one generated stays
+  EXPECT_EQ(floors[at], "11");
+  EXPECT_EQ(rooms.size(), 11 * 11 - 1);
+}
+
+TEST_F(HouseGenerationTest, TenHousesPerFloorRunFromOneToTen) {
+  generate(openWith("东苑", 1, 1, 2, 10), "B");
+  EXPECT_EQ(column("房间号码").mid(10), (QStringList{"1201", "1202", "1203", "1204", "1205", "1206", "1207", "1208", "1209", "1210"}));
+}
+
+TEST_F(HouseGenerationTest, EstateAndBuildingMustBeChosen) {
+  QWidget* w = t.ctx().screens().open("房屋信息生成");
+  t.dialogs().expect(Box::Exclamation, "操作失败", "请选择小区名称和大楼名称！");
+  click(w, "开始生成");
+  // At opening the list shows every building; choosing an estate shows only its buildings.
+  auto* grid = w->findChild<QTableView*>();
+  EXPECT_EQ(grid->model()->rowCount(), 3);
+  typeInto(input(w, "小区名称："), "西苑");
+  EXPECT_EQ(grid->model()->rowCount(), 2);
+  EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "大楼名称");
+  t.dialogs().expect(Box::Exclamation, "操作失败", "请选择小区名称和大楼名称！");
+  click(w, "开始生成");
+  EXPECT_EQ(t.store().count(Select("tabfwinfo")).value(), 0);
+  w->close();
+}
+
+}  // namespace
