@@ -309,9 +309,11 @@ StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Re
   const TableDef& t = tableDef(tableName);
   const Record blank = blankRecord(t);
   QStringList cols, marks;
+  QVector<QVariant> blankStored;
   for (const FieldDef& f : t.fields) {
     cols << quoteName(f.name);
     marks << QStringLiteral("?");
+    blankStored << toStored(f, blank.value(f.name)).value();
   }
   // The key's UNIQUE index makes the existence check part of the insert; only a clash on the
   // key is passed over, every other failure still fails the whole generation.
@@ -328,8 +330,12 @@ StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Re
   int inserted = 0;
   for (const Record& record : records) {
     for (int i = 0; i < t.fields.size(); ++i) {
-      const FieldDef& f = t.fields[i];
-      auto v = toStored(f, record.contains(f.name) ? record.value(f.name) : blank.value(f.name));
+      const auto given = record.constFind(t.fields[i].name);
+      if (given == record.constEnd()) {
+        bindStored(st, i + 1, blankStored[i]);
+        continue;
+      }
+      auto v = toStored(t.fields[i], given.value());
       if (!v) return v.error();
       bindStored(st, i + 1, v.value());
     }

@@ -2,6 +2,7 @@
 // The table store: both databases of the program folder's database/ opened for sharing by
 // several screens and workstations, with the program's text order registered on each handle.
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QVector>
 #include <memory>
 

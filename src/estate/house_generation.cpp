@@ -68,7 +68,7 @@ HouseGeneration::HouseGeneration(AppContext& ctx)
   setBody(body);
 
   connect(buildingGrid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-    building_ = buildings_->recordAt(index.row()).value(QStringLiteral("大楼名称")).toString().trimmed();
+    chooseBuilding(buildings_->recordAt(index.row()).value(QStringLiteral("大楼名称")).toString());
   });
   connect(buildings_, &GridModel::readFailed, this, [this](const QString& message) {
     ctx_.dialogs().error(this, QStringLiteral("操作失败"), message);

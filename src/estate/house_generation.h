@@ -15,6 +15,7 @@ class HouseGeneration : public GenerationWindow {
   explicit HouseGeneration(AppContext& ctx);
   // The building chosen by a click in the building list (trimmed).
   QString chosenBuilding() const { return building_; }
+  void chooseBuilding(const QString& name) { building_ = name.trimmed(); }
 
   // The room number of house k on floor f of unit u: u, f and k in two digits ("1" "3" "03").
   static QString roomNumber(int unit, int floor, int position);
