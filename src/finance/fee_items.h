@@ -1,0 +1,23 @@
+#pragma once
+// Fee items and their standard rates: a code list whose four fixed items (water, electricity,
+// gas, heating) give charge registration its rates and are never deleted here.
+#include "forms/common/code_list_editor.h"
+
+namespace quorvane {
+
+class FeeItems : public CodeListEditor {
+  Q_OBJECT
+ public:
+  explicit FeeItems(AppContext& ctx);
+
+  // The items charge registration reads its metered and heating rates from.
+  static const QStringList& fixedItems();
+
+ protected:
+  bool approveDeletion(const QString& name) override;
+  bool keptOnCancel(const QString& name) const override;
+  // Items whose name was never typed do not outlive the screen.
+  void closing() override;
+};
+
+}  // namespace quorvane

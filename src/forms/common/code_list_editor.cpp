@@ -1,0 +1,316 @@
+#include "forms/common/code_list_editor.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "data/grid_model.h"
+#include "data/store.h"
+#include "forms/common/inputs.h"
+#include "shell/core/app_context.h"
+
+namespace quorvane {
+namespace {
+
+const QString kAdd = QStringLiteral("添 加");
+const QString kSave = QStringLiteral("保 存");
+const QString kDelete = QStringLiteral("删 除");
+const QString kCancel = QStringLiteral("取 消");
+
+QString withoutColon(QString caption) {
+  while (caption.endsWith(QStringLiteral("：")) || caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+  return caption;
+}
+
+}  // namespace
+
+CodeListEditor::CodeListEditor(AppContext& ctx, CodeListConfig config)
+    : ScreenWindow(ctx, config.title), config_(std::move(config)), table_(tableDef(config_.table)) {
+  if (config_.gridFields.isEmpty()) config_.gridFields = QStringList{config_.valueField};
+  build();
+  model_->setSelection(Select(table_), config_.gridFields);
+  rebind();
+}
+
+CodeListEditor::~CodeListEditor() {
+  // The inputs lose their focus while the window is taken apart; nothing may be written then.
+  valueBox_->disconnect(this);
+  for (const BoundNumber& n : numbers_) n.box->disconnect(this);
+  for (const BoundTick& t : ticks_) t.box->disconnect(this);
+}
+
+void CodeListEditor::build() {
+  auto* entryFrame = new QGroupBox(config_.entryFrame, this);
+  auto* entryLayout = new QGridLayout(entryFrame);
+  auto* valueLabel = new QLabel(config_.valueLabel, entryFrame);
+  valueBox_ = makeTextBox(*table_.field(config_.valueField), entryFrame);
+  valueBox_->setMinimumWidth(220);
+  valueLabel->setBuddy(valueBox_);
+  entryLayout->addWidget(valueLabel, 0, 0);
+  entryLayout->addWidget(valueBox_, 0, 1);
+  connect(valueBox_, &QLineEdit::editingFinished, this, &CodeListEditor::writePending);
+
+  auto* tickRow = new QHBoxLayout;
+  for (const CodeListExtra& extra : config_.extras) {
+    if (extra.kind == CodeListExtra::Kind::Number) {
+      auto* label = new QLabel(extra.caption, entryFrame);
+      auto* box = new NumericBox(*table_.field(extra.field), entryFrame);
+      label->setBuddy(box);
+      const int row = entryLayout->rowCount();
+      entryLayout->addWidget(label, row, 0);
+      entryLayout->addWidget(box, row, 1);
+      connect(box, &QLineEdit::editingFinished, this, &CodeListEditor::writePending);
+      numbers_.push_back({box, extra.field});
+    } else {
+      auto* box = new QCheckBox(extra.caption, entryFrame);
+      tickRow->addWidget(box);
+      ticks_.push_back({box, extra.field});
+      const BoundTick tick = ticks_.back();
+      connect(box, &QCheckBox::toggled, this, [this, tick](bool on) { tickToggled(tick, on); });
+    }
+  }
+  if (!ticks_.isEmpty()) {
+    tickRow->addStretch();
+    entryLayout->addLayout(tickRow, entryLayout->rowCount(), 0, 1, 2);
+  }
+
+  auto* listFrame = new QGroupBox(config_.listFrame, this);
+  auto* listLayout = new QVBoxLayout(listFrame);
+  model_ = new GridModel(ctx().sharedStore(), this);
+  connect(model_, &GridModel::readFailed, this,
+          [this](const QString& message) { ctx().dialogs().error(this, QStringLiteral("操作失败"), message); });
+  grid_ = new QTableView(listFrame);
+  grid_->setModel(model_);
+  grid_->setAccessibleName(withoutColon(config_.listFrame));
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setTabKeyNavigation(false);
+  grid_->verticalHeader()->hide();
+  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  grid_->setMinimumSize(320, 220);
+  listLayout->addWidget(grid_);
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& now) {
+            if (!binding_ && now.isValid()) rowChosen(now.row());
+          });
+
+  firstButton_ = new QPushButton(kAdd, this);
+  secondButton_ = new QPushButton(kDelete, this);
+  connect(firstButton_, &QAbstractButton::clicked, this, &CodeListEditor::firstButtonPressed);
+  connect(secondButton_, &QAbstractButton::clicked, this, &CodeListEditor::secondButtonPressed);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(firstButton_);
+  buttons->addWidget(secondButton_);
+  buttons->addStretch();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(entryFrame);
+  layout->addWidget(listFrame, 1);
+  layout->addLayout(buttons);
+}
+
+QString CodeListEditor::valueText() const { return valueBox_->text().trimmed(); }
+
+Condition CodeListEditor::currentEntry() const { return raw(QStringLiteral("rowid = ?"), {current_}); }
+
+void CodeListEditor::setAdding(bool adding) {
+  adding_ = adding;
+  firstButton_->setText(adding ? kSave : kAdd);
+  secondButton_->setText(adding ? kCancel : kDelete);
+}
+
+void CodeListEditor::firstButtonPressed() {
+  writePending();
+  if (adding_) {  // 保 存: the value is already in the entry; nothing is checked
+    setAdding(false);
+    binding_ = true;
+    model_->refresh();
+    binding_ = false;
+    showCurrentInGrid();
+    return;
+  }
+  Record entry = blankRecord(table_);
+  auto rowid = ctx().store().insert(table_.name, entry);
+  if (!rowid) {
+    reportFailure(rowid.error(), QStringLiteral("暂时不能添加"));
+    return;
+  }
+  setAdding(true);
+  entry.insert(QStringLiteral("rowid"), rowid.value());
+  binding_ = true;
+  model_->refresh();
+  binding_ = false;
+  bind(entry);
+  valueBox_->setFocus();
+}
+
+void CodeListEditor::secondButtonPressed() {
+  writePending();
+  const QString value = valueText();
+  if (adding_) {  // 取 消: delete by value, without a message
+    setAdding(false);
+    if (keptOnCancel(value)) deleteBlankEntries(QStringLiteral("暂时不能删除"));
+    else deleteByValue(value);
+    rebind();
+    return;
+  }
+  if (!approveDeletion(value)) return;
+  const bool deleted = deleteByValue(value);
+  rebind();
+  // Said whether or not any entry matched.
+  if (deleted) ctx().dialogs().exclamation(this, QStringLiteral("操作成功！"), QStringLiteral("删除完毕"));
+}
+
+bool CodeListEditor::approveDeletion(const QString&) { return true; }
+
+bool CodeListEditor::keptOnCancel(const QString&) const { return false; }
+
+bool CodeListEditor::deleteByValue(const QString& value) {
+  return removeWhere(equals(config_.valueField, value) || isBlank(config_.valueField), QStringLiteral("暂时不能删除"));
+}
+
+bool CodeListEditor::deleteBlankEntries(const QString& whenBusy) {
+  return removeWhere(isBlank(config_.valueField), whenBusy);
+}
+
+bool CodeListEditor::removeWhere(const Condition& where, const QString& whenBusy) {
+  // One exclusive write: the matching entries and the blank ones go together, and their space
+  // is given back at once.
+  auto removed = ctx().store().remove(table_.name, where);
+  if (!removed) reportFailure(removed.error(), whenBusy);
+  return removed.ok();
+}
+
+void CodeListEditor::rebind() {
+  binding_ = true;
+  model_->refresh();
+  binding_ = false;
+  auto first = ctx().store().first(Select(table_));
+  if (!first) reportFailure(first.error(), QStringLiteral("暂时不能读取"));
+  bind(first ? first.value() : std::nullopt);
+}
+
+void CodeListEditor::bind(const std::optional<Record>& entry) {
+  shown_ = entry ? *entry : blankRecord(table_);
+  current_ = entry ? entry->value(QStringLiteral("rowid")).toLongLong() : -1;
+  valueBox_->setText(shown_.value(config_.valueField).toString().trimmed());
+  valueBox_->setModified(false);
+  for (const BoundTick& t : ticks_) {
+    const QSignalBlocker quiet(t.box);
+    t.box->setChecked(shown_.value(t.field).toDouble() != 0);
+  }
+  for (const BoundNumber& n : numbers_) {
+    n.box->setValue(shown_.value(n.field).toDouble());
+    n.box->setModified(false);
+  }
+  showCurrentInGrid();
+}
+
+void CodeListEditor::showCurrentInGrid() {
+  binding_ = true;
+  const int row = current_ >= 0 ? model_->rowOfRowid(current_) : -1;
+  if (row >= 0) {
+    const QModelIndex index = model_->index(row, 0);
+    grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid_->scrollTo(index);
+  } else {
+    grid_->selectionModel()->clear();
+  }
+  binding_ = false;
+}
+
+void CodeListEditor::rowChosen(int row) {
+  const qint64 rowid = model_->rowidAt(row);
+  writePending();
+  auto entry = ctx().store().first(Select(table_).where(raw(QStringLiteral("rowid = ?"), {rowid})));
+  if (!entry) {
+    reportFailure(entry.error(), QStringLiteral("暂时不能读取"));
+    return;
+  }
+  if (!entry.value()) {  // deleted meanwhile by another workstation
+    rebind();
+    return;
+  }
+  bind(entry.value());
+}
+
+void CodeListEditor::writePending() {
+  Record values;
+  if (valueBox_->isModified()) values.insert(config_.valueField, valueBox_->text());
+  for (const BoundNumber& n : numbers_)
+    if (n.box->isModified()) values.insert(n.field, n.box->value());
+  if (values.isEmpty()) return;
+  if (current_ < 0) {  // an empty list: there is no entry to write to
+    bind(std::nullopt);
+    return;
+  }
+  const auto keys = values.keys();
+  for (const QString& field : keys) {
+    if (!writeField(field, values.value(field))) return;
+  }
+  valueBox_->setModified(false);
+  for (const BoundNumber& n : numbers_) {
+    n.box->setValue(shown_.value(n.field).toDouble());
+    n.box->setModified(false);
+  }
+  binding_ = true;
+  model_->refresh();
+  binding_ = false;
+  showCurrentInGrid();
+}
+
+bool CodeListEditor::writeField(const QString& field, const QVariant& value) {
+  auto changed = ctx().store().update(table_.name, currentEntry(), Record{{field, value}});
+  if (!changed) {
+    reportFailure(changed.error(), QStringLiteral("暂时不能修改"));
+    bind(shown_);  // the inputs show the entry as it is stored
+    return false;
+  }
+  if (changed.value() == 0) {
+    ctx().dialogs().exclamation(this, QStringLiteral("操作失败"),
+                                QStringLiteral("这一条目已被其他用户删除，列表已重新读取。"));
+    rebind();
+    return false;
+  }
+  shown_.insert(field, value);
+  return true;
+}
+
+void CodeListEditor::tickToggled(const BoundTick& tick, bool ticked) {
+  if (current_ < 0) {  // nothing to tick in an empty list
+    const QSignalBlocker quiet(tick.box);
+    tick.box->setChecked(false);
+    return;
+  }
+  writePending();
+  writeField(tick.field, ticked ? 1 : 0);
+}
+
+void CodeListEditor::reportFailure(const StoreError& error, const QString& whenBusy) {
+  if (error.kind == StoreError::Kind::Busy) {
+    ctx().dialogs().exclamation(this, QStringLiteral("操作失败"),
+                                QStringLiteral("%1正被其他用户使用，%2。本次未做任何修改，请稍后再试。")
+                                    .arg(withoutColon(config_.listFrame), whenBusy));
+  } else {
+    ctx().reportError(this, error);
+  }
+}
+
+void CodeListEditor::closeEvent(QCloseEvent* event) {
+  writePending();
+  closing();
+  ScreenWindow::closeEvent(event);
+}
+
+}  // namespace quorvane
