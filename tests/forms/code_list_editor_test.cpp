@@ -193,6 +193,14 @@ TEST_F(CodeListEditorTest, TypingWhileIdleChangesTheEntryInPlaceAndNoCopyElsewhe
   EXPECT_EQ(stored(), QStringList({"正东", "东南", ""}));
 }
 
+TEST_F(CodeListEditorTest, TypingIntoAnEmptyListWritesNothing) {
+  open();
+  typeValue("南");
+  EXPECT_EQ(stored(), QStringList());
+  EXPECT_EQ(box()->text(), "") << "the box shows the (missing) current entry";
+  EXPECT_EQ(screen->currentRowid(), -1);
+}
+
 TEST_F(CodeListEditorTest, RowClickBindsTheTextBoxWithoutBlanks) {
   seed({"东", " 西 "});
   open();

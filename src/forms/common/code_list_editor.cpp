@@ -255,10 +255,7 @@ void CodeListEditor::writePending() {
     bind(std::nullopt);
     return;
   }
-  const auto keys = values.keys();
-  for (const QString& field : keys) {
-    if (!writeField(field, values.value(field))) return;
-  }
+  if (!writeValues(values)) return;
   valueBox_->setModified(false);
   for (const BoundNumber& n : numbers_) {
     n.box->setValue(shown_.value(n.field).toDouble());
@@ -270,8 +267,8 @@ void CodeListEditor::writePending() {
   showCurrentInGrid();
 }
 
-bool CodeListEditor::writeField(const QString& field, const QVariant& value) {
-  auto changed = ctx().store().update(table_.name, currentEntry(), Record{{field, value}});
+bool CodeListEditor::writeValues(const Record& values) {
+  auto changed = ctx().store().update(table_.name, currentEntry(), values);
   if (!changed) {
     reportFailure(changed.error(), QStringLiteral("暂时不能修改"));
     bind(shown_);  // the inputs show the entry as it is stored
@@ -283,7 +280,7 @@ bool CodeListEditor::writeField(const QString& field, const QVariant& value) {
     rebind();
     return false;
   }
-  shown_.insert(field, value);
+  shown_.insert(values);
   return true;
 }
 
@@ -294,7 +291,7 @@ void CodeListEditor::tickToggled(const BoundTick& tick, bool ticked) {
     return;
   }
   writePending();
-  writeField(tick.field, ticked ? 1 : 0);
+  writeValues(Record{{tick.field, ticked ? 1 : 0}});
 }
 
 void CodeListEditor::reportFailure(const StoreError& error, const QString& whenBusy) {

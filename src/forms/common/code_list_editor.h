@@ -90,7 +90,8 @@ class CodeListEditor : public ScreenWindow {
   void rowChosen(int row);
   // Writes what was typed into the text box and number boxes to the current entry.
   void writePending();
-  bool writeField(const QString& field, const QVariant& value);
+  // Writes the values into the current entry in one statement; false (and told) when not done.
+  bool writeValues(const Record& values);
   void tickToggled(const BoundTick& tick, bool ticked);
   bool removeWhere(const Condition& where, const QString& whenBusy);
   void reportFailure(const StoreError& error, const QString& whenBusy);
