@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -15,6 +14,7 @@
 
 #include "data/grid_model.h"
 #include "data/store.h"
+#include "forms/common/generation_window.h"  // addLabelled
 #include "forms/common/inputs.h"
 #include "shell/core/app_context.h"
 
@@ -51,23 +51,16 @@ CodeListEditor::~CodeListEditor() {
 void CodeListEditor::build() {
   auto* entryFrame = new QGroupBox(config_.entryFrame, this);
   auto* entryLayout = new QGridLayout(entryFrame);
-  auto* valueLabel = new QLabel(config_.valueLabel, entryFrame);
   valueBox_ = makeTextBox(*table_.field(config_.valueField), entryFrame);
   valueBox_->setMinimumWidth(220);
-  valueLabel->setBuddy(valueBox_);
-  entryLayout->addWidget(valueLabel, 0, 0);
-  entryLayout->addWidget(valueBox_, 0, 1);
+  addLabelled(entryLayout, 0, 0, config_.valueLabel, valueBox_);
   connect(valueBox_, &QLineEdit::editingFinished, this, &CodeListEditor::writePending);
 
   auto* tickRow = new QHBoxLayout;
   for (const CodeListExtra& extra : config_.extras) {
     if (extra.kind == CodeListExtra::Kind::Number) {
-      auto* label = new QLabel(extra.caption, entryFrame);
       auto* box = new NumericBox(*table_.field(extra.field), entryFrame);
-      label->setBuddy(box);
-      const int row = entryLayout->rowCount();
-      entryLayout->addWidget(label, row, 0);
-      entryLayout->addWidget(box, row, 1);
+      addLabelled(entryLayout, entryLayout->rowCount(), 0, extra.caption, box);
       connect(box, &QLineEdit::editingFinished, this, &CodeListEditor::writePending);
       numbers_.push_back({box, extra.field});
     } else {
