@@ -11,10 +11,9 @@
 namespace quorvane {
 
 ChooserWindow::ChooserWindow(AppContext& ctx, Captions captions)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint),
+    : ScreenWindow(ctx, captions.window, {}),  // no close box: "退 出" ends the screen
       ctx_(ctx),
       captions_(std::move(captions)) {
-  setWindowTitle(captions_.window);
   auto* outer = new QVBoxLayout(this);
   header_ = new QGridLayout;
   outer->addLayout(header_);
@@ -58,7 +57,7 @@ ChooserWindow::ChooserWindow(AppContext& ctx, Captions captions)
   connect(chosen_, &QListWidget::itemDoubleClicked, this, [this] { removeSelected(); });
   connect(candidates_, &GridModel::readFailed, this,
           [this](const QString& message) { ctx_.dialogs().error(this, QStringLiteral("操作失败"), message); });
-  resize(560, 360);
+  setMinimumSize(560, 360);
 }
 
 void ChooserWindow::showCandidates(const Select& selection) {

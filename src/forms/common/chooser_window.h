@@ -10,12 +10,13 @@
 #include <functional>
 
 #include "data/grid_model.h"
+#include "forms/common/screen_window.h"
 
 namespace quorvane {
 
 class AppContext;
 
-class ChooserWindow : public QWidget {
+class ChooserWindow : public ScreenWindow {
   Q_OBJECT
  public:
   struct Captions {

@@ -9,11 +9,9 @@
 namespace quorvane {
 
 GenerationWindow::GenerationWindow(AppContext& ctx, const QString& windowTitle, const QString& boxTitle, bool minimiseButton)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
-                           (minimiseButton ? Qt::WindowMinimizeButtonHint : Qt::WindowFlags())),
+    : ScreenWindow(ctx, windowTitle, Qt::WindowCloseButtonHint | (minimiseButton ? Qt::WindowMinimizeButtonHint : Qt::WindowFlags())),
       ctx_(ctx),
       boxTitle_(boxTitle) {
-  setWindowTitle(windowTitle);
   auto* outer = new QVBoxLayout(this);
   groups_ = new QVBoxLayout;
   outer->addLayout(groups_);

@@ -10,13 +10,15 @@
 #include <QVector>
 #include <QWidget>
 
+#include "forms/common/screen_window.h"
+
 #include "data/record.h"
 
 namespace quorvane {
 
 class AppContext;
 
-class GenerationWindow : public QWidget {
+class GenerationWindow : public ScreenWindow {
   Q_OBJECT
  public:
   // windowTitle is the caption of the window, boxTitle the title of its message boxes.

@@ -7,9 +7,8 @@
 
 namespace quorvane {
 
-ScreenWindow::ScreenWindow(AppContext& ctx, const QString& title)
-    : QWidget(ctx.screens().owner(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                         Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+ScreenWindow::ScreenWindow(AppContext& ctx, const QString& title, Qt::WindowFlags buttons)
+    : QWidget(ctx.screens().owner(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | buttons | Qt::WindowStaysOnTopHint),
       ctx_(ctx) {
   setWindowTitle(title);
 }
