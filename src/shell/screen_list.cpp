@@ -32,15 +32,8 @@ void ScreenList::setUsable(bool usable) {
 
 void ScreenList::mouseReleaseEvent(QMouseEvent* event) {
   QListWidget::mouseReleaseEvent(event);
-  const bool second = afterDoubleClick_;
-  afterDoubleClick_ = false;
-  if (event->button() != Qt::LeftButton || second) return;
+  if (event->button() != Qt::LeftButton) return;
   if (QListWidgetItem* it = itemAt(event->position().toPoint())) choose(it);
-}
-
-void ScreenList::mouseDoubleClickEvent(QMouseEvent* event) {
-  QListWidget::mouseDoubleClickEvent(event);
-  afterDoubleClick_ = true;  // the release of a double click chooses nothing more
 }
 
 void ScreenList::keyPressEvent(QKeyEvent* event) {

@@ -19,13 +19,11 @@ class ScreenList : public QListWidget {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void choose(QListWidgetItem* item);
   bool usable_ = true;
-  bool afterDoubleClick_ = false;
 };
 
 }  // namespace quorvane
