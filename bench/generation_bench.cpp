@@ -93,11 +93,4 @@ void HouseGeneration_Sqlite(benchmark::State& state) {
 BENCHMARK(HouseGeneration_Screen)->Unit(benchmark::kMillisecond);
 BENCHMARK(HouseGeneration_Sqlite)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return quorvane::bench::runBenchmarks(argc, argv); }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "shell/core/app_context.h"
+#include "support/bench_support.h"
 #include "shell/shell.h"
 #include "shell/welcome_screen.h"
 
@@ -66,11 +67,4 @@ BENCHMARK(StartToWelcome_FirstStart)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(StartToWelcome_LaterStart)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BareWindowWithPicture)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return quorvane::bench::runBenchmarks(argc, argv); }

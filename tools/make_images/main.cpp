@@ -37,6 +37,20 @@ QImage canvas(int w, int h, QImage::Format format = QImage::Format_RGB32) {
   return image;
 }
 
+// A two-colour gradient from one point to another over the rectangle.
+void fillLinear(QPainter& p, const QRectF& r, QPointF from, QPointF to, QColor a, QColor b) {
+  QLinearGradient g(from, to);
+  g.setColorAt(0, a);
+  g.setColorAt(1, b);
+  p.fillRect(r, g);
+}
+
+// One line of text in the given size.
+void caption(QPainter& p, const QRect& r, int pixels, bool bold, Qt::Alignment align, const char* text) {
+  p.setFont(font(pixels, bold));
+  p.drawText(r, align, QString::fromUtf8(text));
+}
+
 // A small block of flats: the motif of the estates the program manages.
 void drawBuilding(QPainter& p, QRectF r, QColor wall, QColor window) {
   p.setPen(Qt::NoPen);
@@ -65,19 +79,13 @@ QImage welcome() {
   QImage image = canvas(560, 340);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient sky(0, 0, 0, 340);
-  sky.setColorAt(0, QColor(28, 84, 150));
-  sky.setColorAt(1, QColor(120, 180, 225));
-  p.fillRect(image.rect(), sky);
+  fillLinear(p, image.rect(), {0, 0}, {0, 340}, QColor(28, 84, 150), QColor(120, 180, 225));
   drawSkyline(p, 560, 300, 0.55, QColor(235, 240, 248), QColor(90, 140, 200));
   p.fillRect(QRect(0, 300, 560, 40), QColor(70, 140, 80));
   p.setPen(Qt::white);
-  p.setFont(font(46, true));
-  p.drawText(QRect(0, 30, 560, 60), Qt::AlignCenter, QStringLiteral("Quorvane"));
-  p.setFont(font(24));
-  p.drawText(QRect(0, 92, 560, 36), Qt::AlignCenter, QStringLiteral("住宅小区物业管理系统"));
-  p.setFont(font(14));
-  p.drawText(QRect(0, 312, 548, 24), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("欢迎使用 · 正在启动……"));
+  caption(p, QRect(0, 30, 560, 60), 46, true, Qt::AlignCenter, "Quorvane");
+  caption(p, QRect(0, 92, 560, 36), 24, false, Qt::AlignCenter, "住宅小区物业管理系统");
+  caption(p, QRect(0, 312, 548, 24), 14, false, Qt::AlignRight | Qt::AlignVCenter, "欢迎使用 · 正在启动……");
   return image;
 }
 
@@ -85,17 +93,12 @@ QImage title() {
   QImage image = canvas(260, 72);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient g(0, 0, 260, 72);
-  g.setColorAt(0, QColor(20, 70, 140));
-  g.setColorAt(1, QColor(60, 130, 200));
-  p.fillRect(image.rect(), g);
+  fillLinear(p, image.rect(), {0, 0}, {260, 72}, QColor(20, 70, 140), QColor(60, 130, 200));
   drawBuilding(p, QRectF(12, 22, 34, 44), QColor(240, 244, 250), QColor(60, 120, 190));
   drawBuilding(p, QRectF(30, 34, 26, 32), QColor(220, 230, 245), QColor(60, 120, 190));
   p.setPen(Qt::white);
-  p.setFont(font(26, true));
-  p.drawText(QRect(66, 4, 190, 38), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quorvane"));
-  p.setFont(font(14));
-  p.drawText(QRect(68, 40, 190, 26), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("物业管理 · 主界面"));
+  caption(p, QRect(66, 4, 190, 38), 26, true, Qt::AlignLeft | Qt::AlignVCenter, "Quorvane");
+  caption(p, QRect(68, 40, 190, 26), 14, false, Qt::AlignLeft | Qt::AlignVCenter, "物业管理 · 主界面");
   return image;
 }
 
@@ -116,10 +119,7 @@ QImage background() {
   p.drawEllipse(QPointF(1080, 150), 90, 90);
   drawSkyline(p, 1280, 690, 1.3, QColor(200, 214, 232), QColor(150, 180, 215));
   drawSkyline(p, 1280, 720, 0.9, QColor(245, 247, 251), QColor(110, 160, 210));
-  QLinearGradient lawn(0, 700, 0, 800);
-  lawn.setColorAt(0, QColor(110, 175, 100));
-  lawn.setColorAt(1, QColor(70, 135, 70));
-  p.fillRect(QRect(0, 715, 1280, 85), lawn);
+  fillLinear(p, QRect(0, 715, 1280, 85), {0, 700}, {0, 800}, QColor(110, 175, 100), QColor(70, 135, 70));
   return image;
 }
 
@@ -127,10 +127,7 @@ QImage admin() {
   QImage image = canvas(380, 90);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient g(0, 0, 380, 0);
-  g.setColorAt(0, QColor(24, 80, 150));
-  g.setColorAt(1, QColor(90, 160, 215));
-  p.fillRect(image.rect(), g);
+  fillLinear(p, image.rect(), {0, 0}, {380, 0}, QColor(24, 80, 150), QColor(90, 160, 215));
   // A key: the ring and the bit.
   p.setPen(QPen(QColor(250, 210, 80), 7));
   p.setBrush(Qt::NoBrush);
@@ -139,10 +136,8 @@ QImage admin() {
   p.drawLine(QPointF(86, 45), QPointF(86, 58));
   p.drawLine(QPointF(76, 45), QPointF(76, 55));
   p.setPen(Qt::white);
-  p.setFont(font(30, true));
-  p.drawText(QRect(112, 8, 260, 46), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("系统登录"));
-  p.setFont(font(14));
-  p.drawText(QRect(114, 52, 260, 28), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quorvane 住宅小区物业管理"));
+  caption(p, QRect(112, 8, 260, 46), 30, true, Qt::AlignLeft | Qt::AlignVCenter, "系统登录");
+  caption(p, QRect(114, 52, 260, 28), 14, false, Qt::AlignLeft | Qt::AlignVCenter, "Quorvane 住宅小区物业管理");
   return image;
 }
 
@@ -157,8 +152,7 @@ QImage emptyImage() {
   p.drawRoundedRect(QRectF(85, 45, 70, 52), 6, 6);
   p.drawEllipse(QPointF(120, 71), 15, 15);
   p.setPen(QColor(120, 128, 140));
-  p.setFont(font(18));
-  p.drawText(QRect(0, 110, 240, 40), Qt::AlignCenter, QStringLiteral("暂无图片"));
+  caption(p, QRect(0, 110, 240, 40), 18, false, Qt::AlignCenter, "暂无图片");
   return image;
 }
 
