@@ -11,6 +11,7 @@
 #include "data/store.h"
 #include "estate/house_generation.h"
 #include "support/bench_context.h"
+#include "support/bench_support.h"
 
 using namespace quorvane;
 

@@ -107,8 +107,11 @@ TEST_F(DesktopTest, EveryRightOpensListedScreensOnceEach) {
 TEST_F(DesktopTest, AScreenNotBuiltSaysSo) {
   addOperator(run.t.store(), "CZY00001", "王五", "pw", "1", Rights::all());
   run.logIn("王五", "pw");
+  const QString unbuilt = run.unbuiltScreen();
+  if (unbuilt.isEmpty()) GTEST_SKIP() << "every screen is built";
+  list()->fill({unbuilt}, QIcon());
   run.dialogs().expect(Box::Stop, "系统提示", "");
-  clickItem("房屋信息生成");
+  clickItem(unbuilt);
   EXPECT_TRUE(run.dialogs().allShown());
   EXPECT_TRUE(run.openScreenNames().isEmpty());
 }

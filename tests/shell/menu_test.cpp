@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
+#include <utility>
 
 #include "shell/menu_table.h"
 #include "shell_run.h"
@@ -84,10 +85,15 @@ TEST(MainMenu, BarsOpenTheirScreensByName) {
   run.bar("经营部", "小区信息登记")->trigger();
   EXPECT_EQ(run.openScreenNames(), (QStringList{"设置本单位信息", "关于本软件", "小区信息登记"}));
 
-  run.dialogs().expect(Box::Stop, "系统提示", "");  // not built yet: says so, opens nothing
-  run.bar("财务部", "水费查询管理")->trigger();
-  EXPECT_TRUE(run.dialogs().allShown());
-  EXPECT_EQ(run.openScreenNames().size(), 3);
+  if (const QString unbuilt = run.unbuiltScreen(); !unbuilt.isEmpty()) {
+    run.dialogs().expect(Box::Stop, "系统提示", "");  // not built yet: says so, opens nothing
+    bool triggered = false;
+    for (const MenuPad& pad : menuPads())
+      for (const MenuBarItem& item : pad.bars)
+        if (item.screen == unbuilt && !std::exchange(triggered, true)) run.bar(pad.caption, item.prompt)->trigger();
+    EXPECT_TRUE(run.dialogs().allShown());
+    EXPECT_EQ(run.openScreenNames().size(), 3);
+  }
 
   run.session().rights = Rights();
   run.bar("经营部", "大楼信息登记")->trigger();  // dimmed: nothing happens

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "shell/menu_table.h"
 #include "support/widgets.h"
 
 namespace quorvane::test {
@@ -31,6 +32,13 @@ void ShellRun::addScreens(const QStringList& names) {
       w->setWindowTitle(name);
       return w;
     });
+}
+
+QString ShellRun::unbuiltScreen() {
+  for (const MenuPad& pad : menuPads())
+    for (const MenuBarItem& item : pad.bars)
+      if (item.kind == MenuBarItem::Kind::OpenScreen && !ctx().screens().knows(item.screen)) return item.screen;
+  return QString();
 }
 
 QStringList ShellRun::openScreenNames() {

@@ -29,6 +29,8 @@ class ShellRun {
 
   // Screens that open as plain windows (the real ones are built elsewhere).
   void addScreens(const QStringList& names);
+  // A screen of the desktop or the menu that is not built yet ("" when every one is).
+  QString unbuiltScreen();
   // The names of the screens open at this moment, in the order they opened.
   QStringList openScreenNames();
 
