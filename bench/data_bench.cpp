@@ -123,11 +123,4 @@ BENCHMARK(OpenGrid_Sqlite) SIZES;
 BENCHMARK(LikeSearch_Store) SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(LikeSearch_Sqlite) SIZES->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return quorvane::bench::runBenchmarks(argc, argv); }

@@ -11,6 +11,7 @@
 #include "data/store.h"
 #include "estate/house_generation.h"
 #include "support/bench_context.h"
+#include "support/bench_support.h"
 
 using namespace quorvane;
 
@@ -93,11 +94,4 @@ void HouseGeneration_Sqlite(benchmark::State& state) {
 BENCHMARK(HouseGeneration_Screen)->Unit(benchmark::kMillisecond);
 BENCHMARK(HouseGeneration_Sqlite)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return quorvane::bench::runBenchmarks(argc, argv); }

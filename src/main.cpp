@@ -1,16 +1,15 @@
 // Entry point: the program runs from its own folder, with database/ and images/ beside it.
 #include <QApplication>
-#include <QDir>
-#include <QMainWindow>
 
 #include "data/store.h"
 #include "shell/core/app_context.h"
+#include "shell/environment.h"
+#include "shell/shell.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  quorvane::applyEnvironment(app);
   const QString folder = QCoreApplication::applicationDirPath();
-  QDir::setCurrent(folder);
-
   auto store = quorvane::Store::open(folder + QStringLiteral("/database"));
   if (!store) {
     quorvane::WidgetDialogs().error(nullptr, QStringLiteral("Quorvane"), store.error().message);
@@ -18,9 +17,7 @@ int main(int argc, char** argv) {
   }
   quorvane::AppContext context(folder, store.value(), std::make_unique<quorvane::WidgetDialogs>(),
                                std::make_unique<quorvane::Clock>());
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Quorvane"));
-  context.screens().setOwner(&window);
-  window.showMaximized();
+  quorvane::Shell shell(context);
+  shell.start();
   return app.exec();
 }

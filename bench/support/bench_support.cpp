@@ -1,6 +1,9 @@
 #include "bench_support.h"
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <QApplication>
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +11,15 @@
 #include <cstdio>
 
 namespace quorvane::bench {
+
+int runBenchmarks(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
 
 QString chargeNumber(int i) {
   // Numbers past 99999 keep the prefix and grow a sixth digit, so keys stay unique and ordered.

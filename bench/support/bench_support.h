@@ -13,6 +13,8 @@ QString chargesFolder(int records);
 std::shared_ptr<Store> openStore(const QString& folder);
 // Resident memory of this process in kilobytes.
 long residentKb();
+// The main of every benchmark program: a headless application, then the benchmarks.
+int runBenchmarks(int argc, char** argv);
 // The water charge number i ("SB" + five digits, wrapping past 99999 into a longer tail).
 QString chargeNumber(int i);
 

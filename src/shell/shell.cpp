@@ -1,0 +1,89 @@
+#include "shell/shell.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QShortcut>
+
+#include "shell/core/app_context.h"
+#include "shell/desktop.h"
+#include "shell/login_screen.h"
+#include "shell/main_menu.h"
+#include "shell/main_window.h"
+#include "shell/welcome_screen.h"
+#include "shell/window_placement.h"
+
+namespace quorvane {
+
+Shell::Shell(AppContext& ctx) : Shell(ctx, Options()) {}
+
+Shell::Shell(AppContext& ctx, Options options) : ctx_(ctx), options_(std::move(options)) {
+  if (!options_.endProcess) options_.endProcess = [] { QCoreApplication::exit(0); };
+}
+
+Shell::~Shell() {
+  // Screens are owned by the main window; they go with it.
+  quitting_ = true;
+  delete welcome_;
+  delete login_;
+}
+
+WelcomeScreen* Shell::welcome() const { return welcome_; }
+LoginScreen* Shell::login() const { return login_; }
+Desktop* Shell::desktop() const { return desktop_; }
+
+void Shell::start() {
+  window_ = std::make_unique<MainWindow>([this] { quit(); });
+  ctx_.screens().setOwner(window_.get());
+  // The native window exists before it is shown, so the welcome screen opens above it.
+  window_->winId();
+
+  welcome_ = new WelcomeScreen(ctx_, window_.get(), options_.welcomeMs);
+  connect(welcome_, &WelcomeScreen::handedOver, this, &Shell::openLogin);
+  centreOnScreen(welcome_);
+  welcome_->show();
+
+  ctx_.session() = Session();  // the process-wide values at their start values
+  new MainMenu(ctx_, window_->menuBar(), window_.get(), [this] { quit(); });
+  auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), window_.get());
+  altF4->setContext(Qt::ApplicationShortcut);
+  connect(altF4, &QShortcut::activated, this, &Shell::quit);
+  window_->showMaximized();
+  welcome_->raise();
+  welcome_->activateWindow();
+
+  // Ending the desktop session of the operating system ends the program the same way.
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    connect(app, &QGuiApplication::commitDataRequest, this, &Shell::quit);
+}
+
+void Shell::openLogin() {
+  if (welcome_) welcome_->deleteLater();
+  if (quitting_ || login_ || loginsOpened_ > 0) return;
+  ++loginsOpened_;
+  login_ = new LoginScreen(ctx_, window_.get());
+  login_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(login_, &LoginScreen::loggedIn, this, &Shell::openDesktop);
+  connect(login_, &LoginScreen::quitRequested, this, &Shell::quit);
+  centreOnScreen(login_);
+  login_->show();
+  login_->activateWindow();
+}
+
+void Shell::openDesktop() {
+  desktop_ = new Desktop(ctx_, [this] { quit(); });
+  window_->setCentralWidget(desktop_);  // the main window takes it over
+}
+
+void Shell::quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  // Every screen open at this moment, in the order they were opened.
+  const QList<QWidget*> open = ctx_.screens().openScreens();
+  for (QWidget* w : open) w->close();
+  if (login_) login_->close();
+  if (welcome_) welcome_->close();
+  options_.endProcess();
+}
+
+}  // namespace quorvane
