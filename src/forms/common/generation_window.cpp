@@ -1,5 +1,6 @@
 #include "forms/common/generation_window.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -59,6 +60,8 @@ void GenerationWindow::tell(const QString& title, const QString& text) { ctx_.di
 void addLabelled(QGridLayout* grid, int row, int column, const QString& caption, QWidget* input) {
   auto* label = new QLabel(caption);
   label->setBuddy(input);
+  // Lists show a whole name even before anything is chosen.
+  if (auto* list = qobject_cast<QComboBox*>(input)) list->setMinimumContentsLength(10);
   grid->addWidget(label, row, column, Qt::AlignRight | Qt::AlignVCenter);
   grid->addWidget(input, row, column + 1);
 }
