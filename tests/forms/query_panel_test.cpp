@@ -18,18 +18,6 @@ void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 namespace {
 
-// Types any text, Chinese included, key by key into a line edit (QTest::keyClicks takes ASCII
-// only); the box's own limits apply as they do to a user.
-void typeText(QLineEdit* box, const QString& text) {
-  box->setFocus();
-  box->selectAll();
-  QTest::keyClick(box, Qt::Key_Delete);
-  for (const QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(box, &press);
-  }
-}
-
 const char* styleName(QueryStyle s) { return s == QueryStyle::Keyed ? "keyed" : "plain"; }
 
 QueryScreenSpec chargesSpec(QueryStyle style) {
@@ -80,12 +68,12 @@ struct Panel {
     if (!conditionBox()->isChecked()) QTest::mouseClick(conditionBox(), Qt::LeftButton);
     typeInto(fields(), field);
     typeInto(ops(), op);
-    if (value()->isEnabled()) typeText(value(), text);
+    if (value()->isEnabled()) typeInto(value(), text);
   }
   void dates(const QString& from, const QString& to) {
     if (!dateBox()->isChecked()) QTest::mouseClick(dateBox(), Qt::LeftButton);
-    typeText(start(), from);
-    typeText(end(), to);
+    typeInto(start(), from);
+    typeInto(end(), to);
   }
   QStringList shown(const QString& field = "户主姓名") {
     GridModel* m = panel.results();
@@ -226,7 +214,7 @@ TEST(QueryPanel, CheckBoxesSwitchTheInputsTheOperatorListAndTheFocus) {
   EXPECT_FALSE(p.start()->isEnabled());
 
   // "All" empties and disables the value box, and it stays so through untick and tick.
-  typeText(p.value(), "张三");
+  typeInto(p.value(), "张三");
   typeInto(p.ops(), "All");
   EXPECT_TRUE(p.value()->text().isEmpty());
   EXPECT_FALSE(p.value()->isEnabled());
@@ -295,7 +283,7 @@ TEST(QueryPanel, EveryRefusalShowsItsMessageMovesTheFocusAndKeepsTheGrid) {
     if (!c.condition) QTest::mouseClick(p.conditionBox(), Qt::LeftButton);
     else {
       typeInto(p.ops(), c.op);
-      typeText(p.value(), c.value);
+      typeInto(p.value(), c.value);
     }
     if (c.dates) p.dates(c.from, c.to);
     t.dialogs().expect(Box::Exclamation, "操作失败！", c.text);

@@ -47,6 +47,23 @@ void click(QWidget* root, const QString& caption) {
   QTest::mouseClick(b, Qt::LeftButton);
 }
 
+namespace {
+// QTest::keyClicks takes ASCII only; other characters (Chinese) arrive as key events that carry
+// the character as their text, as an input method delivers them.
+void typeKeys(QWidget* w, const QString& text) {
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80) {
+      QTest::keyClick(w, ch.toLatin1());
+      continue;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+  }
+}
+}  // namespace
+
 void typeInto(QWidget* w, const QString& text) {
   if (!w) {
     ADD_FAILURE() << "no input to type into";
@@ -56,18 +73,18 @@ void typeInto(QWidget* w, const QString& text) {
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
     e->selectAll();
     if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
-    else QTest::keyClicks(e, text);
+    else typeKeys(e, text);
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
     if (c->isEditable()) typeInto(c->lineEdit(), text);
     else c->setCurrentIndex(c->findText(text));
   } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
     t->selectAll();
-    QTest::keyClicks(t, text);
+    typeKeys(t, text);
   } else if (auto* t2 = qobject_cast<QTextEdit*>(w)) {
     t2->selectAll();
-    QTest::keyClicks(t2, text);
+    typeKeys(t2, text);
   } else {
-    QTest::keyClicks(w, text);
+    typeKeys(w, text);
   }
 }
 
