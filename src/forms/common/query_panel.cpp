@@ -40,6 +40,9 @@ QueryPanel::QueryPanel(AppContext& ctx, QueryScreenSpec spec, QWidget* parent)
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setTabKeyNavigation(false);  // Tab leaves the grid for the inputs below it
+  // No row numbers: sizing their header measures a text for every row read, which would cost
+  // more than reading the rows themselves.
+  grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
   listLabel_ = captionFor(spec_.listLabel, grid_, this);
 
