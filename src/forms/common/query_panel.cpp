@@ -82,16 +82,21 @@ void QueryPanel::buildLayout() {
   page->addWidget(listLabel_);
   page->addWidget(grid_, 1);
 
+  auto* dates = new QHBoxLayout;
+  for (DateBox* box : {start_, end_}) box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 16);
+  dates->addWidget(startLabel_);
+  dates->addWidget(start_);
+  dates->addSpacing(8);
+  dates->addWidget(endLabel_);
+  dates->addWidget(end_);
+  dates->addStretch(1);
+
   auto* inputs = new QGridLayout;
   inputs->addWidget(conditionBox_, 0, 0);
-  inputs->addWidget(condition_, 0, 1, 1, 4);
+  inputs->addWidget(condition_, 0, 1);
   inputs->addWidget(dateBox_, 1, 0);
-  inputs->addWidget(startLabel_, 1, 1);
-  inputs->addWidget(start_, 1, 2);
-  inputs->addWidget(endLabel_, 1, 3);
-  inputs->addWidget(end_, 1, 4);
-  inputs->setColumnStretch(2, 1);
-  inputs->setColumnStretch(4, 1);
+  inputs->addLayout(dates, 1, 1);
+  inputs->setColumnStretch(1, 1);
   page->addLayout(inputs);
 
   auto* buttons = new QHBoxLayout;
@@ -104,7 +109,7 @@ void QueryPanel::buildLayout() {
   QWidget* order[] = {grid_, conditionBox_, condition_->fieldList(), condition_->operatorList(),
                       condition_->valueBox(), dateBox_, start_, end_, searchButton_, exitButton_};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-  resize(800, 520);
+  resize(860, 540);
 }
 
 void QueryPanel::conditionToggled(bool on) {
@@ -165,13 +170,15 @@ void QueryPanel::refuse(const QueryRefusal& refusal) {
 void QueryPanel::showResult(const Select& selection) { model_->setSelection(selection); }
 
 void QueryPanel::sizeColumns() {
-  // Wide enough for the header or a dozen characters of the field, whichever is wider.
+  // Wide enough for the header, and for the text a character field usually holds (up to fourteen
+  // characters); numbers and dates take the width of their header or of a date.
   const QFontMetrics fm = grid_->fontMetrics();
-  const int charWidth = fm.horizontalAdvance(QStringLiteral("中"));
+  const int digit = fm.horizontalAdvance(QLatin1Char('0'));
+  const int padding = 2 * digit;
   for (int c = 0; c < table_.fields.size(); ++c) {
     const FieldDef& f = table_.fieldAt(c);
-    const int content = f.kind == FieldKind::Character ? qMin(f.width, 12) * charWidth / 2 + charWidth : 6 * charWidth;
-    grid_->setColumnWidth(c, qMax(fm.horizontalAdvance(f.name) + charWidth, content));
+    const int content = f.kind == FieldKind::Character ? qMin(f.width, 14) * digit : fm.horizontalAdvance(QStringLiteral("00.00.00"));
+    grid_->setColumnWidth(c, qMax(fm.horizontalAdvance(f.name), content) + padding);
   }
 }
 
