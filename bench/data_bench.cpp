@@ -3,8 +3,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QApplication>
-
 #include "support/bench_support.h"
 #include "data/grid_model.h"
 #include "data/store.h"
@@ -123,11 +121,4 @@ BENCHMARK(OpenGrid_Sqlite) SIZES;
 BENCHMARK(LikeSearch_Store) SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(LikeSearch_Sqlite) SIZES->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

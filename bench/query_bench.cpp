@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QApplication>
-
 #include "data/store.h"
 #include "finance/fee_queries.h"
 #include "shell/core/app_context.h"
@@ -36,6 +34,12 @@ void readFirstPage(sqlite3* h, const char* sql, const QByteArray& value = {}) {
   benchmark::DoNotOptimize(rows);
 }
 
+// The same first page read directly, again and again.
+void direct(benchmark::State& state, const char* sql, const QByteArray& value) {
+  auto store = openStore(chargesFolder(state.range(0)));
+  for (auto _ : state) readFirstPage(store->handle(Database::Main), sql, value);
+}
+
 void OpenWaterQuery_Screen(benchmark::State& state) {
   auto ctx = contextOn(state.range(0));
   const long before = residentKb();
@@ -54,9 +58,7 @@ void OpenWaterQuery_Screen(benchmark::State& state) {
 }
 
 void OpenWaterQuery_Sqlite(benchmark::State& state) {
-  auto store = openStore(chargesFolder(state.range(0)));
-  for (auto _ : state)
-    readFirstPage(store->handle(Database::Main), "SELECT rowid, * FROM tabsmoney ORDER BY rowid LIMIT 256");
+  direct(state, "SELECT rowid, * FROM tabsmoney ORDER BY rowid LIMIT 256", {});
 }
 
 // A search as the user runs it: the condition typed into an open query screen, then "查询".
@@ -79,11 +81,7 @@ void search(benchmark::State& state, QueryScreenSpec spec, const QString& field,
 void LikeOwner_Screen(benchmark::State& state) { search(state, waterChargeQuery(), "户主姓名", "like", "住户4999"); }
 
 void LikeOwner_Sqlite(benchmark::State& state) {
-  auto store = openStore(chargesFolder(state.range(0)));
-  for (auto _ : state)
-    readFirstPage(store->handle(Database::Main),
-                  "SELECT rowid, * FROM tabsmoney WHERE instr(户主姓名, ?) > 0 ORDER BY rowid LIMIT 256",
-                  "住户4999");
+  direct(state, "SELECT rowid, * FROM tabsmoney WHERE instr(户主姓名, ?) > 0 ORDER BY rowid LIMIT 256", "住户4999");
 }
 
 // The keyed style over the same water charges: "=" is equality, served by the house index.
@@ -96,11 +94,7 @@ QueryScreenSpec keyedWaterQuery() {
 void EqualHouse_Screen(benchmark::State& state) { search(state, keyedWaterQuery(), "房间编号", "=", "花园小区7号楼1007"); }
 
 void EqualHouse_Sqlite(benchmark::State& state) {
-  auto store = openStore(chargesFolder(state.range(0)));
-  for (auto _ : state)
-    readFirstPage(store->handle(Database::Main),
-                  "SELECT rowid, * FROM tabsmoney WHERE 房间编号 = ? ORDER BY 水表编号 LIMIT 256 OFFSET 0",
-                  "花园小区7号楼1007");
+  direct(state, "SELECT rowid, * FROM tabsmoney WHERE 房间编号 = ? ORDER BY 水表编号 LIMIT 256 OFFSET 0", "花园小区7号楼1007");
 }
 
 }  // namespace
@@ -113,11 +107,4 @@ BENCHMARK(LikeOwner_Sqlite) SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(EqualHouse_Screen) SIZES;
 BENCHMARK(EqualHouse_Sqlite) SIZES;
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

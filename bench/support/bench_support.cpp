@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -57,6 +60,15 @@ std::shared_ptr<Store> openStore(const QString& folder) {
   auto store = Store::open(folder);
   if (!store) qFatal("%s", qPrintable(store.error().message));
   return store.value();
+}
+
+int runBenchmarks(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 long residentKb() {

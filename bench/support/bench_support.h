@@ -13,6 +13,8 @@ QString chargesFolder(int records);
 std::shared_ptr<Store> openStore(const QString& folder);
 // Resident memory of this process in kilobytes.
 long residentKb();
+// Runs the benchmarks of one program headless (offscreen), with a QApplication for widgets.
+int runBenchmarks(int argc, char** argv);
 // The water charge number i ("SB" + five digits, wrapping past 99999 into a longer tail).
 QString chargeNumber(int i);
 
