@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QApplication>
 
 #include "support/bench_support.h"
 #include "data/grid_model.h"

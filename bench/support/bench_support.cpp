@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 
 #include <QApplication>
-
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>

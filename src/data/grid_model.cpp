@@ -1,5 +1,7 @@
 #include "data/grid_model.h"
 
+#include <sqlite3.h>
+
 #include <QDate>
 #include <QScopeGuard>
 
@@ -25,6 +27,47 @@ QString displayText(const FieldDef& field, const QVariant& value) {
       return value.toString();
   }
 }
+
+namespace {
+
+void bindValue(sqlite3_stmt* st, int i, const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::Bool:
+      sqlite3_bind_int64(st, i, v.toLongLong());
+      return;
+    case QMetaType::Double:
+      sqlite3_bind_double(st, i, v.toDouble());
+      return;
+    case QMetaType::QDate:
+      sqlite3_bind_text(st, i, v.toDate().toString(Qt::ISODate).toUtf8().constData(), -1, SQLITE_TRANSIENT);
+      return;
+    default:
+      if (v.isNull()) sqlite3_bind_null(st, i);
+      else sqlite3_bind_text(st, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+  }
+}
+
+// A column as the screens see the field (the same values fromStored gives).
+QVariant columnValue(sqlite3_stmt* st, int c, const FieldDef& f) {
+  const bool null = sqlite3_column_type(st, c) == SQLITE_NULL;
+  const auto text = [&] {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+  };
+  switch (f.kind) {
+    case FieldKind::Character:
+    case FieldKind::Memo:
+      return null ? QString() : text();
+    case FieldKind::Numeric:
+      return null ? 0.0 : sqlite3_column_double(st, c);
+    case FieldKind::Date:
+      return null ? QDate() : QDate::fromString(text(), Qt::ISODate);
+    case FieldKind::Logical:
+      return sqlite3_column_int(st, c) != 0;
+  }
+  return {};
+}
+
+}  // namespace
 
 GridModel::GridModel(std::shared_ptr<Store> store, QObject* parent)
     : QAbstractTableModel(parent), store_(std::move(store)) {}
@@ -58,10 +101,16 @@ void GridModel::clear() {
 }
 
 qint64 GridModel::rowidAt(int row) const {
-  return row >= 0 && row < rows_.size() ? rows_[row].value(QStringLiteral("rowid")).toLongLong() : -1;
+  return row >= 0 && row < rows_.size() ? rows_[row].rowid : -1;
 }
 
-Record GridModel::recordAt(int row) const { return row >= 0 && row < rows_.size() ? rows_[row] : Record(); }
+Record GridModel::recordAt(int row) const {
+  if (row < 0 || row >= rows_.size()) return {};
+  const TableDef& table = selection_->table();
+  Record r{{QStringLiteral("rowid"), rows_[row].rowid}};
+  for (int i = 0; i < table.fields.size(); ++i) r.insert(table.fieldAt(i).name, rows_[row].values[i]);
+  return r;
+}
 
 int GridModel::rowOfRowid(qint64 rowid) {
   for (int i = 0;; ++i) {
@@ -83,8 +132,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole) return {};
   const int fi = fieldIndex_[index.column()];
   if (fi < 0) return {};
-  const FieldDef& f = selection_->table().fieldAt(fi);
-  return displayText(f, rows_[index.row()].value(f.name));
+  return displayText(selection_->table().fieldAt(fi), rows_[index.row()].values[fi]);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -102,27 +150,46 @@ void GridModel::fetchMore(const QModelIndex& parent) {
   // Views ask for more while rows are being inserted; one page at a time.
   fetching_ = true;
   const auto release = qScopeGuard([this] { fetching_ = false; });
-  const QVector<Record> page = readPage();
+  const QVector<Row> page = readPage();
   if (page.isEmpty()) return;
   beginInsertRows({}, rows_.size(), rows_.size() + page.size() - 1);
   rows_ += page;
   endInsertRows();
 }
 
-QVector<Record> GridModel::readPage() {
+QVector<GridModel::Row> GridModel::readPage() {
   Select page = *selection_;
   // Stored order pages by rowid, so a page costs the same wherever it lies in the table.
   if (page.inStoredOrder() && !rows_.isEmpty()) page.after(rowidAt(rows_.size() - 1)).limit(kPageSize);
   else if (page.inStoredOrder()) page.limit(kPageSize);
   else page.limit(kPageSize, rows_.size());
-  auto rows = store_->select(page);
-  if (!rows) {
+  // A page is read straight from the connection's SQLite handle: through Qt SQL every row would
+  // cost a generic value per column and a map per record, several times the reading itself.
+  const TableDef& table = page.table();
+  sqlite3* h = store_->handle(table.database);
+  sqlite3_stmt* st = nullptr;
+  const QByteArray sql = page.sql().toUtf8();
+  int rc = sqlite3_prepare_v2(h, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
+  const auto finish = qScopeGuard([&] { sqlite3_finalize(st); });
+  QVector<Row> rows;
+  if (rc == SQLITE_OK) {
+    const QVariantList binds = page.binds();
+    for (int i = 0; i < binds.size(); ++i) bindValue(st, i + 1, binds[i]);
+    rows.reserve(kPageSize);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      Row row{sqlite3_column_int64(st, 0), {}};
+      row.values.reserve(table.fields.size());
+      for (int i = 0; i < table.fields.size(); ++i) row.values << columnValue(st, i + 1, table.fieldAt(i));
+      rows << std::move(row);
+    }
+  }
+  if (rc != SQLITE_DONE) {
     atEnd_ = true;
-    emit readFailed(rows.error().message);
+    emit readFailed(StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h))).message);
     return {};
   }
-  if (rows.value().size() < kPageSize) atEnd_ = true;
-  return rows.value();
+  if (rows.size() < kPageSize) atEnd_ = true;
+  return rows;
 }
 
 }  // namespace quorvane

@@ -47,13 +47,18 @@ class GridModel : public QAbstractTableModel {
   void readFailed(const QString& message);
 
  private:
-  QVector<Record> readPage();
+  // One record of the grid: its rowid and its stored values read for display, in field order.
+  struct Row {
+    qint64 rowid = -1;
+    QVector<QVariant> values;
+  };
+  QVector<Row> readPage();
 
   std::shared_ptr<Store> store_;
   std::optional<Select> selection_;
   QStringList fields_, headers_;
   QVector<int> fieldIndex_;
-  QVector<Record> rows_;
+  QVector<Row> rows_;
   bool atEnd_ = true;
   bool fetching_ = false;
 };

@@ -1,0 +1,14 @@
+#pragma once
+// The five fee queries: one query panel per charge table, searched by owner name, house number
+// (and, for other fees, the fee item) and by the billing end date.
+#include "forms/common/query_panel.h"
+
+namespace quorvane {
+
+QueryScreenSpec waterChargeQuery();
+QueryScreenSpec electricityChargeQuery();
+QueryScreenSpec gasChargeQuery();
+QueryScreenSpec heatingChargeQuery();
+QueryScreenSpec otherChargeQuery();
+
+}  // namespace quorvane

@@ -1,0 +1,195 @@
+#include "forms/common/query_panel.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "shell/core/app_context.h"
+
+namespace quorvane {
+namespace {
+
+Qt::WindowFlags windowFlagsFor(bool maximisable) {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  if (maximisable) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
+}
+
+QLabel* captionFor(const QString& caption, QWidget* buddy, QWidget* parent) {
+  auto* label = new QLabel(caption, parent);
+  label->setBuddy(buddy);
+  return label;
+}
+
+}  // namespace
+
+QueryPanel::QueryPanel(AppContext& ctx, QueryScreenSpec spec, QWidget* parent)
+    : QWidget(parent, windowFlagsFor(spec.maximisable)),
+      ctx_(ctx),
+      spec_(std::move(spec)),
+      table_(tableDef(spec_.table)),
+      model_(new GridModel(ctx.sharedStore(), this)) {
+  setWindowTitle(spec_.caption);
+  const int year = ctx_.clock().today().year();
+
+  grid_ = new QTableView(this);
+  grid_->setModel(model_);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setTabKeyNavigation(false);  // Tab leaves the grid for the inputs below it
+  // No row numbers: sizing their header measures a text for every row read, which would cost
+  // more than reading the rows themselves.
+  grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+  listLabel_ = captionFor(spec_.listLabel, grid_, this);
+
+  conditionBox_ = new QCheckBox(QStringLiteral("请选择查询条件："), this);
+  condition_ = new QueryConditionInputs(spec_.fields, kOperatorsAtOpening, this);
+  condition_->setActive(false);
+
+  dateBox_ = new QCheckBox(spec_.dateCaption, this);
+  start_ = new DateBox(year, this);
+  end_ = new DateBox(year, this);
+  startLabel_ = captionFor(spec_.startLabel, start_, this);
+  endLabel_ = captionFor(spec_.endLabel, end_, this);
+  start_->setEnabled(false);
+  end_->setEnabled(false);
+
+  searchButton_ = new QPushButton(QStringLiteral("查询"), this);
+  exitButton_ = new QPushButton(QStringLiteral("退出"), this);
+  buildLayout();
+
+  connect(conditionBox_, &QCheckBox::toggled, this, &QueryPanel::conditionToggled);
+  connect(dateBox_, &QCheckBox::toggled, this, &QueryPanel::dateToggled);
+  connect(searchButton_, &QPushButton::clicked, this, &QueryPanel::search);
+  connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
+  // Enter in the value box or a date box runs the search, as "查询" does.
+  for (QLineEdit* box : {condition_->valueBox(), static_cast<QLineEdit*>(start_), static_cast<QLineEdit*>(end_)})
+    connect(box, &QLineEdit::returnPressed, this, &QueryPanel::search);
+  connect(model_, &GridModel::readFailed, this,
+          [this](const QString& message) { ctx_.reportError(this, StoreError{StoreError::Kind::Other, message}); });
+
+  // The whole table in stored order until the first search.
+  showResult(Select(table_));
+  sizeColumns();
+}
+
+void QueryPanel::buildLayout() {
+  auto* page = new QVBoxLayout(this);
+  page->addWidget(listLabel_);
+  page->addWidget(grid_, 1);
+
+  auto* dates = new QHBoxLayout;
+  for (DateBox* box : {start_, end_}) box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 16);
+  dates->addWidget(startLabel_);
+  dates->addWidget(start_);
+  dates->addSpacing(8);
+  dates->addWidget(endLabel_);
+  dates->addWidget(end_);
+  dates->addStretch(1);
+
+  auto* inputs = new QGridLayout;
+  inputs->addWidget(conditionBox_, 0, 0);
+  inputs->addWidget(condition_, 0, 1);
+  inputs->addWidget(dateBox_, 1, 0);
+  inputs->addLayout(dates, 1, 1);
+  inputs->setColumnStretch(1, 1);
+  page->addLayout(inputs);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(searchButton_);
+  buttons->addWidget(exitButton_);
+  page->addLayout(buttons);
+
+  // Keyboard order follows the screen from top to bottom.
+  QWidget* order[] = {grid_, conditionBox_, condition_->fieldList(), condition_->operatorList(),
+                      condition_->valueBox(), dateBox_, start_, end_, searchButton_, exitButton_};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  resize(860, 540);
+}
+
+void QueryPanel::conditionToggled(bool on) {
+  condition_->setActive(on);
+  if (on) condition_->fieldList()->setFocus();
+  else dateBox_->setFocus();
+}
+
+void QueryPanel::dateToggled(bool on) {
+  start_->setEnabled(on);
+  end_->setEnabled(on);
+  condition_->setOperators(on ? kOperatorsWithDates : kOperatorsAfterDates);
+  if (on) start_->setFocus();
+}
+
+QueryInputs QueryPanel::inputs() const {
+  QueryInputs in;
+  in.conditionOn = conditionBox_->isChecked();
+  in.field = condition_->field();
+  in.op = condition_->op();
+  in.value = condition_->value();
+  in.dateOn = dateBox_->isChecked();
+  in.start = start_->date();
+  in.end = end_->date();
+  return in;
+}
+
+void QueryPanel::search() {
+  const QueryRules rules{spec_.style, spec_.dateField, spec_.style == QueryStyle::Keyed};
+  const QueryOutcome outcome = planQuery(rules, inputs());
+  if (const auto* refusal = std::get_if<QueryRefusal>(&outcome)) {
+    refuse(*refusal);
+    return;
+  }
+  const QueryPlan& plan = std::get<QueryPlan>(outcome);
+  Select selection(table_);
+  selection.where(plan.where);
+  if (plan.byKey) selection.orderByKey(spec_.key);
+  showResult(selection);
+  // The grid holds the first page at once: no rows there means no record matched.
+  if (model_->rowCount() == 0 && !plan.quietWhenEmpty)
+    ctx_.dialogs().exclamation(this, kQueryEmptyTitle, kQueryEmptyText);
+}
+
+void QueryPanel::refuse(const QueryRefusal& refusal) {
+  ctx_.dialogs().exclamation(this, kQueryRefusalTitle, refusal.text);
+  QWidget* target = nullptr;
+  switch (refusal.focus) {
+    case QueryFocus::OperatorList: target = condition_->operatorList(); break;
+    case QueryFocus::ValueBox: target = condition_->valueBox(); break;
+    case QueryFocus::StartDate: target = start_; break;
+    case QueryFocus::EndDate: target = end_; break;
+    case QueryFocus::ConditionBox: target = conditionBox_; break;
+  }
+  target->setFocus();
+}
+
+void QueryPanel::showResult(const Select& selection) { model_->setSelection(selection); }
+
+void QueryPanel::sizeColumns() {
+  // Wide enough for the header, and for the text a character field usually holds (up to fourteen
+  // characters); numbers and dates take the width of their header or of a date.
+  const QFontMetrics fm = grid_->fontMetrics();
+  const int digit = fm.horizontalAdvance(QLatin1Char('0'));
+  const int padding = 2 * digit;
+  for (int c = 0; c < table_.fields.size(); ++c) {
+    const FieldDef& f = table_.fieldAt(c);
+    const int content = f.kind == FieldKind::Character ? qMin(f.width, 14) * digit : fm.horizontalAdvance(QStringLiteral("00.00.00"));
+    grid_->setColumnWidth(c, qMax(fm.horizontalAdvance(f.name), content) + padding);
+  }
+}
+
+void QueryPanel::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (placed_) return;
+  placed_ = true;
+  // Centred on the main window that owns it, or on the screen.
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  const QRect area = owner ? owner->frameGeometry() : screen()->availableGeometry();
+  move(area.center() - rect().center());
+}
+
+}  // namespace quorvane

@@ -1,0 +1,25 @@
+// The complaint query and the staff query.
+#include "forms/common/query_panel.h"
+#include "shell/core/screen_registry.h"
+
+namespace quorvane {
+namespace {
+
+QueryScreenSpec complaintQuery() {
+  return {.caption = "投诉信息查询", .table = "tabtsinfo", .style = QueryStyle::Keyed,
+          .fields = {"投诉人", "投诉性质", "被投诉方", "接待员"}, .key = "投诉编号",
+          .listLabel = "投诉信息列表：", .dateField = "投诉时间", .dateCaption = "按投诉时间查询："};
+}
+
+QueryScreenSpec staffQuery() {
+  return {.caption = "小区员工信息查询", .table = "tabyginfo", .style = QueryStyle::Plain,
+          .fields = {"姓名", "性别", "员工种类", "所属部门"}, .key = "员工编号",
+          .listLabel = "员工信息列表：", .dateField = "出生日期", .dateCaption = "按出生日期查询："};
+}
+
+}  // namespace
+
+QUORVANE_SCREEN("小区投诉查询", QueryScreen<complaintQuery>);
+QUORVANE_SCREEN("小区员工查询", QueryScreen<staffQuery>);
+
+}  // namespace quorvane
