@@ -45,6 +45,7 @@ QueryPanel::QueryPanel(AppContext& ctx, QueryScreenSpec spec, QWidget* parent)
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
   listLabel_ = captionFor(spec_.listLabel, grid_, this);
+  grid_->setAccessibleName(spec_.listLabel);  // a table takes no label relation, only a name
 
   conditionBox_ = new QCheckBox(QStringLiteral("请选择查询条件："), this);
   condition_ = new QueryConditionInputs(spec_.fields, kOperatorsAtOpening, this);
