@@ -1,5 +1,7 @@
 #include "estate/estate_generation.h"
 
+#include <sqlite3.h>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -7,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "data/store.h"
 #include "forms/common/record_window.h"
@@ -15,12 +18,31 @@
 namespace quorvane {
 
 StoreResult<int> generateEstates(Store& store, const QString& emptyImage, int first, int last) {
-  QVector<Record> estates;
-  if (last >= first) estates.reserve(last - first + 1);
-  const QString number = QStringLiteral("小区编号"), picture = QStringLiteral("照片");
-  // Every other field takes its empty value: empty texts, zero figures, blank dates.
-  for (int i = first; i <= last; ++i) estates.push_back({{number, QString::number(i)}, {picture, emptyImage}});
-  return store.insertMissing(QStringLiteral("tabxqinfo"), estates);
+  // A bulk write straight through the C API on the store's own handle, inside the store's
+  // transaction. Every field the statement leaves out takes the empty value the table gives it
+  // (empty texts, zero figures, blank dates); a number already present is passed over by the
+  // key's unique index and its record left as it is.
+  auto tx = store.transaction(Database::Main);
+  if (!tx) return tx.error();
+  sqlite3* h = store.handle(Database::Main);
+  sqlite3_stmt* st = nullptr;
+  const char* sql = "INSERT INTO tabxqinfo (小区编号, 照片) VALUES (?, ?) ON CONFLICT(小区编号) DO NOTHING";
+  if (int rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr); rc != SQLITE_OK)
+    return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(st, sqlite3_finalize);
+  const QByteArray picture = emptyImage.toUtf8();
+  sqlite3_bind_text(st, 2, picture.constData(), int(picture.size()), SQLITE_STATIC);
+  int inserted = 0;
+  for (int i = first; i <= last; ++i) {
+    const QByteArray number = QByteArray::number(i);
+    sqlite3_bind_text(st, 1, number.constData(), int(number.size()), SQLITE_TRANSIENT);
+    if (int rc = sqlite3_step(st); rc != SQLITE_DONE) return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
+    inserted += sqlite3_changes(h);
+    sqlite3_reset(st);
+  }
+  statement.reset();
+  if (auto c = tx.value().commit(); !c) return c.error();
+  return inserted;
 }
 
 EstateGeneration::EstateGeneration(AppContext& ctx)
