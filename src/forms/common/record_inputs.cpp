@@ -25,6 +25,14 @@ RecordInputs::RecordInputs(AppContext& ctx, const TableDef& table, const QString
     auto* label = new QLabel(spec.label, this);
     label->setBuddy(w);
     w->setAccessibleName(spec.label);
+    // Records are read while the inputs are closed: their text keeps its full contrast.
+    // (The picture's buttons keep their dimmed look.)
+    if (spec.kind != InputKind::Picture) {
+      QPalette palette = w->palette();
+      palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
+      palette.setColor(QPalette::Disabled, QPalette::ButtonText, palette.color(QPalette::Active, QPalette::ButtonText));
+      w->setPalette(palette);
+    }
     const int row = nextRow.value(spec.column);
     const Qt::Alignment top = spec.rows > 1 ? Qt::AlignTop : Qt::Alignment();
     grid->addWidget(label, row, spec.column * 2, spec.rows, 1, top | Qt::AlignRight);
