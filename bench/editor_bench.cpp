@@ -59,27 +59,28 @@ void emptyEstates(Store& store) {
 
 const QString kPicture = QStringLiteral("/opt/quorvane/images/emptyimage.bmp");
 
-void Generate_Store(benchmark::State& state) {
+// Generation of estates 1..n into an emptied table, the emptying outside the timing.
+template <class Insert>
+void generateRepeatedly(benchmark::State& state, Insert insert) {
   QTemporaryDir dir;
   auto store = openStore(dir.path());
   for (auto _ : state) {
     state.PauseTiming();
     emptyEstates(*store);
     state.ResumeTiming();
-    auto r = generateEstates(*store, kPicture, 1, int(state.range(0)));
-    if (!r || r.value() != state.range(0)) state.SkipWithError("generation failed");
+    insert(*store, int(state.range(0)));
   }
 }
 
+void Generate_Store(benchmark::State& state) {
+  generateRepeatedly(state, [&](Store& store, int n) {
+    auto r = generateEstates(store, kPicture, 1, n);
+    if (!r || r.value() != n) state.SkipWithError("generation failed");
+  });
+}
+
 void Generate_Sqlite(benchmark::State& state) {
-  QTemporaryDir dir;
-  auto store = openStore(dir.path());
-  for (auto _ : state) {
-    state.PauseTiming();
-    emptyEstates(*store);
-    state.ResumeTiming();
-    insertEstatesDirectly(store->handle(Database::Main), int(state.range(0)), kPicture.toUtf8());
-  }
+  generateRepeatedly(state, [](Store& store, int n) { insertEstatesDirectly(store.handle(Database::Main), n, kPicture.toUtf8()); });
 }
 
 // A program folder holding n estates, made once per size and reused by later runs.

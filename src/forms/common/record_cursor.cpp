@@ -40,20 +40,14 @@ StoreResult<std::optional<Record>> RecordCursor::fetch(const Condition& position
   return std::optional<Record>(r);
 }
 
-Condition RecordCursor::after(const Record& r) const {
+// The records beyond r in the order moved through: after it, or before it.
+Condition RecordCursor::beyond(const Record& r, bool forward) const {
+  const QString cmp = forward ? QStringLiteral(">") : QStringLiteral("<");
   const QVariant rowid = r.value(QStringLiteral("rowid"));
-  if (orderField_.isEmpty()) return raw(QStringLiteral("rowid > ?"), {rowid});
-  const QString f = quoteName(orderField_);
+  if (orderField_.isEmpty()) return raw(QStringLiteral("rowid %1 ?").arg(cmp), {rowid});
   const QString v = r.value(orderField_).toString();
-  return raw(QStringLiteral("(%1 COLLATE STROKE > ? OR (%1 COLLATE STROKE = ? AND rowid > ?))").arg(f), {v, v, rowid});
-}
-
-Condition RecordCursor::before(const Record& r) const {
-  const QVariant rowid = r.value(QStringLiteral("rowid"));
-  if (orderField_.isEmpty()) return raw(QStringLiteral("rowid < ?"), {rowid});
-  const QString f = quoteName(orderField_);
-  const QString v = r.value(orderField_).toString();
-  return raw(QStringLiteral("(%1 COLLATE STROKE < ? OR (%1 COLLATE STROKE = ? AND rowid < ?))").arg(f), {v, v, rowid});
+  return raw(QStringLiteral("(%1 COLLATE STROKE %2 ? OR (%1 COLLATE STROKE = ? AND rowid %2 ?))").arg(quoteName(orderField_), cmp),
+             {v, v, rowid});
 }
 
 // Makes the record found at the position current; false (current unchanged) when there is none.
@@ -84,14 +78,14 @@ StoreResult<RecordCursor::Step> RecordCursor::next() {
     if (!r) return r.error();
     return r.value() ? Step::Moved : Step::AtEnd;
   }
-  auto r = take(after(*current_), false);
+  auto r = take(beyond(*current_, true), false);
   if (!r) return r.error();
   return r.value() ? Step::Moved : Step::AtEnd;
 }
 
 StoreResult<RecordCursor::Step> RecordCursor::previous() {
   if (!current_) return Step::AtStart;
-  auto r = take(before(*current_), true);
+  auto r = take(beyond(*current_, false), true);
   if (!r) return r.error();
   return r.value() ? Step::Moved : Step::AtStart;
 }
@@ -107,7 +101,7 @@ StoreStatus RecordCursor::reload() {
   if (!same) return same.error();
   if (same.value()) return done();
   // The record is gone: the one after its old place, else the last, else nothing.
-  auto onward = take(after(old), false);
+  auto onward = take(beyond(old, true), false);
   if (!onward) return onward.error();
   if (onward.value()) return done();
   auto end = last();

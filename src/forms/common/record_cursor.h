@@ -52,8 +52,7 @@ class RecordCursor : public QObject {
 
  private:
   StoreResult<std::optional<Record>> fetch(const Condition& position, bool descending) const;
-  Condition after(const Record& r) const;
-  Condition before(const Record& r) const;
+  Condition beyond(const Record& r, bool forward) const;
   StoreResult<bool> take(const Condition& position, bool descending);
 
   Store& store_;
