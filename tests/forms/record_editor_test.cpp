@@ -344,8 +344,10 @@ TEST_F(RecordEditorTest, NumberTakenByAnotherWorkstationGetsTheNextFreeNumber) {
   EXPECT_EQ(text("投诉编号："), "TS00003");  // the number given is shown
 }
 
-// A write lock held by another workstation: the save reports it and writes nothing.
+// A write lock held by another workstation: the save and the deletion report it and write
+// nothing; the typed values stay for another try.
 TEST_F(RecordEditorTest, BusyTableIsReportedAndNothingIsWritten) {
+  addComplaint("TS00001", "张三");
   auto second = t.openSecondStore();
   RecordEditor* e = open(complaintConfig());
   click(e, "添加");
@@ -355,8 +357,22 @@ TEST_F(RecordEditorTest, BusyTableIsReportedAndNothingIsWritten) {
   ASSERT_TRUE(lock.ok());
   t.dialogs().expect(Box::Error, "操作失败", "");
   click(e, "保存");
+  EXPECT_EQ(e->mode(), RecordEditor::Mode::Adding);
+  EXPECT_EQ(text("投诉人："), "李四");
+  click(e, "取消");
+  t.dialogs().expect(Box::Question, "投诉登记", "确定要删除吗？").expect(Box::Error, "操作失败", "");
+  click(e, "删除");
   lock.value().commit();
-  EXPECT_TRUE(keys().isEmpty());
+  EXPECT_EQ(keys(), QStringList{"TS00001"});
+}
+
+TEST_F(RecordEditorTest, ExhaustedNumbersAreReportedAndNothingStarts) {
+  addComplaint("TS99999", "张三");
+  RecordEditor* e = open(complaintConfig());
+  t.dialogs().expect(Box::Error, "操作失败", "编号已用完（TS后面只有五位数字）。");
+  click(e, "添加");
+  EXPECT_EQ(e->mode(), RecordEditor::Mode::Browsing);
+  EXPECT_EQ(text("投诉编号："), "TS99999");
 }
 
 // The six-button style, driven through its state table.

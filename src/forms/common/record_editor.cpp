@@ -291,17 +291,28 @@ bool RecordEditor::overwrite(qint64 rowid, const QString& keyValue, const Record
   return true;
 }
 
+// Inserts a new key, or overwrites the record of an existing key after the question. False when
+// the store failed: the editing then stays open with the typed values, so nothing is lost.
+bool RecordEditor::writeRecord(const Record& values, const QString& question, const QString& saved, const QString& changed) {
+  auto written = insertIfNew(values);
+  if (!written) return false;
+  if (written->inserted) {
+    ctx_.dialogs().exclamation(this, kSucceeded, saved);
+    return true;
+  }
+  if (!ctx_.dialogs().question(this, windowTitle(), question)) return true;
+  if (!overwrite(written->rowid, values.value(table_.key).toString(), values)) return false;
+  ctx_.dialogs().exclamation(this, kSucceeded, changed);
+  return true;
+}
+
 void RecordEditor::saveToggling(const Record& values) {
+  const Mode was = mode_;
   setMode(Mode::Browsing);
   if (missingRequired(values)) {
     ctx_.dialogs().exclamation(this, QStringLiteral("操作失败"), QStringLiteral("请将信息填完整！"));
-  } else if (auto written = insertIfNew(values)) {
-    if (written->inserted) {
-      ctx_.dialogs().exclamation(this, kSucceeded, kSaved);
-    } else if (ctx_.dialogs().question(this, windowTitle(), QStringLiteral("信息已修改，确定要保存吗？"))) {
-      if (overwrite(written->rowid, values.value(table_.key).toString(), values))
-        ctx_.dialogs().exclamation(this, kSucceeded, kSaved);
-    }
+  } else if (!writeRecord(values, QStringLiteral("信息已修改，确定要保存吗？"), kSaved, kSaved)) {
+    return setMode(was);
   }
   leaveEditing();
   afterWrite();
@@ -314,16 +325,16 @@ void RecordEditor::saveSixButton(const Record& values) {
   }
   if (values.value(table_.key).toString().isEmpty()) {
     ctx_.dialogs().exclamation(this, QStringLiteral("操作失败！"), config_.emptyKeyMessage);
-  } else if (auto written = insertIfNew(values)) {
-    if (written->inserted) {
-      ctx_.dialogs().exclamation(this, kSucceeded, QStringLiteral("数据保存完毕"));
-    } else if (ctx_.dialogs().question(this, windowTitle(), config_.existsQuestion)) {
-      if (overwrite(written->rowid, values.value(table_.key).toString(), values))
-        ctx_.dialogs().exclamation(this, kSucceeded, QStringLiteral("数据修改完毕"));
-    }
+  } else if (!writeRecord(values, config_.existsQuestion, QStringLiteral("数据保存完毕"), QStringLiteral("数据修改完毕"))) {
+    return;
   }
   leaveEditing();
   afterWrite();
+}
+
+void RecordEditor::closeEvent(QCloseEvent* event) {
+  if (browse_) browse_->hide();  // the browse window goes with its entry window
+  QWidget::closeEvent(event);
 }
 
 void RecordEditor::remove() {

@@ -112,6 +112,7 @@ class RecordEditor : public QWidget {
 
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   struct Written;
@@ -123,6 +124,7 @@ class RecordEditor : public QWidget {
   void saveToggling(const Record& values);
   void saveSixButton(const Record& values);
   std::optional<Written> insertIfNew(Record values);
+  bool writeRecord(const Record& values, const QString& question, const QString& saved, const QString& changed);
   bool overwrite(qint64 rowid, const QString& key, const Record& values);
   bool missingRequired(const Record& values) const;
   bool readInputs(Record& values);
