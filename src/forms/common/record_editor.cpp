@@ -9,6 +9,7 @@
 
 #include "data/store.h"
 #include "forms/common/browse_window.h"
+#include "forms/common/picture_box.h"
 #include "forms/common/record_cursor.h"
 #include "shell/core/app_context.h"
 
@@ -61,7 +62,7 @@ RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* 
     if (!inputs_->isMemo(f)) continue;
     inputs_->input(f)->installEventFilter(this);
     if (config_.leaveMemoToTarget && !config_.pageDownTarget.isEmpty())
-      QWidget::setTabOrder(inputs_->input(f), inputs_->input(config_.pageDownTarget));
+      QWidget::setTabOrder(inputs_->input(f), pageDownTarget());
   }
   // Show record when the user comes back from another window of the program (the browse
   // window among them). Coming back from one of the window's own boxes or file dialogs is no
@@ -144,6 +145,13 @@ void RecordEditor::focusInput(const QString& field) {
 }
 
 QWidget* RecordEditor::saveButton() const { return config_.style == EditorStyle::Toggling ? add_ : save_; }
+
+// Where PageDown in an edit box goes: the screen's target input (a picture's "追加图片"), or save.
+QWidget* RecordEditor::pageDownTarget() const {
+  if (config_.pageDownTarget.isEmpty()) return saveButton();
+  if (PictureBox* p = inputs_->picture(config_.pageDownTarget)) return p->addButton();
+  return inputs_->input(config_.pageDownTarget);
+}
 
 // --- states ---
 
@@ -368,8 +376,7 @@ bool RecordEditor::event(QEvent* e) {
 
 bool RecordEditor::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_PageDown) {
-    QWidget* target = config_.pageDownTarget.isEmpty() ? saveButton() : inputs_->input(config_.pageDownTarget);
-    if (target) {
+    if (QWidget* target = pageDownTarget()) {
       target->setFocus(Qt::OtherFocusReason);
       return true;
     }

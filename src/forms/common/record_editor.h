@@ -129,6 +129,7 @@ class RecordEditor : public QWidget {
   bool missingRequired(const Record& values) const;
   bool readInputs(Record& values);
   QWidget* saveButton() const;
+  QWidget* pageDownTarget() const;
   QString key() const;
   void fail(const StoreError& error);
   void focusInput(const QString& field);
