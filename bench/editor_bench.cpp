@@ -15,23 +15,13 @@
 #include "estate/estate_registration.h"
 #include "forms/common/record_cursor.h"
 #include "shell/core/app_context.h"
+#include "support/bench_context.h"
 #include "support/bench_support.h"
 
 using namespace quorvane;
 using namespace quorvane::bench;
 
 namespace {
-
-// Boxes pass unseen: the benchmark measures the work, not a user reading them.
-class SilentDialogs : public Dialogs {
- public:
-  void exclamation(QWidget*, const QString&, const QString&) override {}
-  bool question(QWidget*, const QString&, const QString&) override { return true; }
-  void stop(QWidget*, const QString&, const QString&) override {}
-  void information(QWidget*, const QString&, const QString&) override {}
-  void error(QWidget*, const QString&, const QString& text) override { qFatal("%s", qPrintable(text)); }
-  QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
-};
 
 const char* kEstateInsert =
     "INSERT INTO tabxqinfo (小区编号, 小区名称, 小区说明, 负责人, 楼栋数, 总户数, 建筑面积, 居住面积, 占地面积, 绿化面积, "
@@ -100,9 +90,8 @@ QString estatesFolder(int n) {
 // One "下一个" of the registration screen: the step, the record read and shown in 15 inputs.
 void NextStep(benchmark::State& state) {
   const QString folder = estatesFolder(int(state.range(0)));
-  AppContext ctx(folder, openStore(folder + QStringLiteral("/database")), std::make_unique<SilentDialogs>(),
-                 std::make_unique<Clock>());
-  EstateRegistration screen(ctx);
+  auto ctx = benchContext(folder);
+  EstateRegistration screen(*ctx);
   screen.show();
   for (auto _ : state) {
     screen.navigation()->next();
@@ -120,11 +109,4 @@ BENCHMARK(Generate_Store)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Generate_Sqlite)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(NextStep)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return quorvane::bench::runBenchmarks(argc, argv); }
