@@ -10,7 +10,6 @@
 #include "data/store.h"
 #include "forms/common/picture_box.h"
 #include "support/test_context.h"
-#include "support/typing.h"
 #include "support/widgets.h"
 
 using namespace quorvane;
@@ -72,12 +71,14 @@ TEST_F(EstateRegistrationTest, AddTakesATypedNumberAndSavesEveryField) {
   EXPECT_TRUE(input(w, "小区编号：")->isEnabled());
   EXPECT_TRUE(input(w, "小区编号：")->hasFocus());
   EXPECT_EQ(picture()->path(), t.ctx().imagePath("emptyimage.bmp"));
-  typeText(input(w, "小区编号："), " A-7 ");
-  typeText(input(w, "小区名称："), "花园小区");
-  typeText(input(w, "交工日期："), "032203");
-  typeText(input(w, "占地面积："), "12345.123456");
-  typeText(input(w, "总户数："), "12345");  // four digits at most
-  typeText(input(w, "备    注："), "第一行\n第二行");
+  typeInto(input(w, "小区编号："), " A-7 ");
+  typeInto(input(w, "小区名称："), "花园小区");
+  typeInto(input(w, "交工日期："), "032203");
+  typeInto(input(w, "占地面积："), "12345.123456");
+  typeInto(input(w, "总户数："), "12345");  // four digits at most
+  typeInto(input(w, "备    注："), "第一行");
+  QTest::keyClick(input(w, "备    注："), Qt::Key_Return);
+  QTest::keyClicks(input(w, "备    注："), "line 2");
   t.dialogs().expect(Box::Exclamation, "操作成功！", "数据保存完毕！");
   click(w, "保 存");
   const Record r = t.store().first(Select("tabxqinfo")).value().value();
@@ -86,7 +87,7 @@ TEST_F(EstateRegistrationTest, AddTakesATypedNumberAndSavesEveryField) {
   EXPECT_EQ(r.value("交工日期").toDate(), QDate(2003, 3, 22));
   EXPECT_DOUBLE_EQ(r.value("占地面积").toDouble(), 12345.123456);
   EXPECT_EQ(r.value("总户数").toDouble(), 1234);
-  EXPECT_EQ(r.value("备注").toString(), "第一行\n第二行");
+  EXPECT_EQ(r.value("备注").toString(), "第一行\nline 2");
   EXPECT_FALSE(input(w, "小区编号：")->isEnabled());
   EXPECT_EQ(shown("小区编号："), "A-7");
 }
@@ -98,7 +99,7 @@ TEST_F(EstateRegistrationTest, ModifyKeepsTheNumberAndAsksBeforeOverwriting) {
   click(w, "修 改");
   EXPECT_FALSE(input(w, "小区编号：")->isEnabled());
   EXPECT_TRUE(input(w, "小区名称：")->isEnabled());
-  typeText(input(w, "小区名称："), "新名称");
+  typeInto(input(w, "小区名称："), "新名称");
   t.dialogs()
       .expect(Box::Question, "小区信息登记", "信息已修改，确定要保存吗？")
       .expect(Box::Exclamation, "操作成功！", "数据保存完毕！");
@@ -120,7 +121,7 @@ TEST_F(EstateRegistrationTest, AnEmptyNumberIsSavedAndGoesWithTheNextDeletion) {
   addEstates(1, 3);
   open();
   click(w, "添 加");
-  typeText(input(w, "小区名称："), "无编号");
+  typeInto(input(w, "小区名称："), "无编号");
   t.dialogs().expect(Box::Exclamation, "操作成功！", "数据保存完毕！");
   click(w, "保 存");  // no required inputs
   EXPECT_EQ(numbers(), (QStringList{"1", "2", "3", ""}));

@@ -15,7 +15,6 @@
 #include "forms/common/record_cursor.h"
 #include "forms/common/record_editor.h"
 #include "support/test_context.h"
-#include "support/typing.h"
 #include "support/widgets.h"
 
 using namespace quorvane;
@@ -123,9 +122,9 @@ TEST_F(RecordEditorTest, SavingANewNumberInsertsItAndMakesItCurrent) {
   addComplaint("TS00001", "张三");
   RecordEditor* e = open(complaintConfig());
   click(e, "添加");
-  typeText(input(e, "投诉人："), "  李四  ");
-  typeText(input(e, "投诉时间："), "120526");
-  typeText(input(e, "投诉原因："), "噪音");
+  typeInto(input(e, "投诉人："), "  李四  ");
+  typeInto(input(e, "投诉时间："), "120526");
+  typeInto(input(e, "投诉原因："), "噪音");
   t.dialogs().expect(Box::Exclamation, "操作成功！", "数据保存完毕！");
   click(e, "保存");
   const Record r = stored("TS00002");
@@ -145,7 +144,7 @@ TEST_F(RecordEditorTest, EmptyRequiredInputEndsTheEditingAndWritesNothing) {
   addComplaint("TS00001", "张三");
   RecordEditor* e = open(complaintConfig());
   click(e, "添加");
-  typeText(input(e, "投诉人："), "李四");  // the date stays blank
+  typeInto(input(e, "投诉人："), "李四");  // the date stays blank
   t.dialogs().expect(Box::Exclamation, "操作失败", "请将信息填完整！");
   click(e, "保存");
   EXPECT_EQ(keys(), QStringList{"TS00001"});
@@ -163,7 +162,7 @@ TEST_F(RecordEditorTest, ExistingNumberIsOverwrittenOnlyAfterYes) {
     click(e, "修改");
     EXPECT_FALSE(input(e, "投诉编号：")->isEnabled());
     EXPECT_TRUE(input(e, "投诉人：")->hasFocus());
-    typeText(input(e, "投诉人："), "赵六");
+    typeInto(input(e, "投诉人："), "赵六");
     t.dialogs().expect(Box::Question, "投诉登记", "信息已修改，确定要保存吗？", yes);
     if (yes) t.dialogs().expect(Box::Exclamation, "操作成功！", "数据保存完毕！");
     click(e, "保存");
@@ -181,7 +180,7 @@ TEST_F(RecordEditorTest, NavigatingWhileAddingSavesUnderTheKeyNowShown) {
   click(e, "添加");
   click(e, "下一个");  // the inputs now show TS00002, still open
   EXPECT_EQ(text("投诉编号："), "TS00002");
-  typeText(input(e, "投诉人："), "赵六");
+  typeInto(input(e, "投诉人："), "赵六");
   t.dialogs().expect(Box::Question, "投诉登记", "信息已修改，确定要保存吗？", false);
   click(e, "保存");
   EXPECT_EQ(keys(), (QStringList{"TS00001", "TS00002"}));
@@ -193,7 +192,7 @@ TEST_F(RecordEditorTest, CancelRestoresTheCurrentRecord) {
   RecordEditor* e = open(complaintConfig());
   for (const QString& start : {QString("修改"), QString("添加")}) {
     click(e, start);
-    typeText(input(e, "投诉人："), "李四");
+    typeInto(input(e, "投诉人："), "李四");
     click(e, "取消");
     EXPECT_EQ(text("投诉人："), "张三");
     EXPECT_EQ(text("投诉编号："), "TS00001");
@@ -292,7 +291,7 @@ TEST_F(RecordEditorTest, ComingBackWhileAddingShowsTheCurrentRecordAgain) {
   e->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(e));
   click(e, "添加");
-  typeText(input(e, "投诉人："), "李四");
+  typeInto(input(e, "投诉人："), "李四");
   QWidget other;
   other.show();
   other.activateWindow();
@@ -315,8 +314,8 @@ TEST_F(RecordEditorTest, PageDownInTheEditBoxGoesToSave) {
 TEST_F(RecordEditorTest, ADateThatIsNoDateKeepsTheEditingOpen) {
   RecordEditor* e = open(complaintConfig());
   click(e, "添加");
-  typeText(input(e, "投诉人："), "李四");
-  typeText(input(e, "投诉时间："), "023026");
+  typeInto(input(e, "投诉人："), "李四");
+  typeInto(input(e, "投诉时间："), "023026");
   t.dialogs().expect(Box::Exclamation, "操作失败", "");
   click(e, "保存");
   EXPECT_EQ(e->mode(), RecordEditor::Mode::Adding);
@@ -334,8 +333,8 @@ TEST_F(RecordEditorTest, NumberTakenByAnotherWorkstationGetsTheNextFreeNumber) {
   click(e, "添加");
   EXPECT_EQ(text("投诉编号："), "TS00002");
   ASSERT_TRUE(second->insertNumbered(kTable, {{"投诉人", "别的工作站"}, {"投诉时间", QDate(2026, 12, 2)}}, "TS").ok());
-  typeText(input(e, "投诉人："), "李四");
-  typeText(input(e, "投诉时间："), "120526");
+  typeInto(input(e, "投诉人："), "李四");
+  typeInto(input(e, "投诉时间："), "120526");
   t.dialogs().expect(Box::Exclamation, "操作成功！", "数据保存完毕！");
   click(e, "保存");
   EXPECT_EQ(keys(), (QStringList{"TS00001", "TS00002", "TS00003"}));
@@ -351,8 +350,8 @@ TEST_F(RecordEditorTest, BusyTableIsReportedAndNothingIsWritten) {
   auto second = t.openSecondStore();
   RecordEditor* e = open(complaintConfig());
   click(e, "添加");
-  typeText(input(e, "投诉人："), "李四");
-  typeText(input(e, "投诉时间："), "120526");
+  typeInto(input(e, "投诉人："), "李四");
+  typeInto(input(e, "投诉时间："), "120526");
   auto lock = second->transaction(Database::Main);
   ASSERT_TRUE(lock.ok());
   t.dialogs().expect(Box::Error, "操作失败", "");
@@ -389,21 +388,21 @@ TEST_F(RecordEditorTest, SixButtonStyleFollowsItsStateTable) {
   EXPECT_EQ(state(), "0110000000");  // adding: exit and navigation off on this screen
   EXPECT_EQ(text("员工编号："), "YG00002");
   EXPECT_FALSE(input(e, "员工编号：")->isEnabled());
-  typeText(input(e, "姓名："), "李四");
+  typeInto(input(e, "姓名："), "李四");
   t.dialogs().expect(Box::Question, "员工管理", "确定要保存吗？", false);
   click(e, "保存");
   EXPECT_EQ(state(), "1001111111");
   EXPECT_TRUE(input(e, "姓名：")->isEnabled());  // No keeps the inputs open with their values
   EXPECT_EQ(text("姓名："), "李四");
   click(e, "添加");
-  typeText(input(e, "姓名："), "李四");
+  typeInto(input(e, "姓名："), "李四");
   t.dialogs().expect(Box::Question, "员工管理", "确定要保存吗？").expect(Box::Exclamation, "操作成功！", "数据保存完毕");
   click(e, "保存");
   EXPECT_EQ(keys("tabyginfo"), (QStringList{"YG00001", "YG00002"}));
   EXPECT_FALSE(input(e, "姓名：")->isEnabled());
   click(e, "修改");
   EXPECT_EQ(state(), "0110011111");  // modifying: navigation stays on here
-  typeText(input(e, "姓名："), "王五");
+  typeInto(input(e, "姓名："), "王五");
   t.dialogs()
       .expect(Box::Question, "员工管理", "确定要保存吗？")
       .expect(Box::Question, "员工管理", "员工已经存在，要修改吗？")
@@ -411,7 +410,7 @@ TEST_F(RecordEditorTest, SixButtonStyleFollowsItsStateTable) {
   click(e, "保存");
   EXPECT_EQ(state(), "1001111111");
   click(e, "修改");
-  typeText(input(e, "姓名："), "赵六");
+  typeInto(input(e, "姓名："), "赵六");
   click(e, "取消");
   EXPECT_EQ(text("姓名："), "王五");
   EXPECT_EQ(state(), "1001111111");
