@@ -1,0 +1,112 @@
+// The estate screens' user-visible operations: generating 10,000 estates beside the same rows
+// inserted with SQLite's C API in one transaction, and one "下一个" step of the registration
+// screen through 1,000 and through 1,000,000 estates.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "data/store.h"
+#include "estate/estate_generation.h"
+#include "estate/estate_registration.h"
+#include "forms/common/record_cursor.h"
+#include "shell/core/app_context.h"
+#include "support/bench_context.h"
+#include "support/bench_support.h"
+
+using namespace quorvane;
+using namespace quorvane::bench;
+
+namespace {
+
+const char* kEstateInsert =
+    "INSERT INTO tabxqinfo (小区编号, 小区名称, 小区说明, 负责人, 楼栋数, 总户数, 建筑面积, 居住面积, 占地面积, 绿化面积, "
+    "地址, 备注, 照片, 竣工日期, 交工日期) VALUES (?,'','','',0,0,0,0,0,0,'','',?,NULL,NULL)";
+
+// Estates 1..n inserted with the C API, one transaction.
+void insertEstatesDirectly(sqlite3* h, int n, const QByteArray& picture) {
+  sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(h, kEstateInsert, -1, &st, nullptr);
+  for (int i = 1; i <= n; ++i) {
+    const QByteArray number = QByteArray::number(i);
+    sqlite3_bind_text(st, 1, number.constData(), int(number.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, picture.constData(), int(picture.size()), SQLITE_STATIC);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void emptyEstates(Store& store) {
+  if (!store.remove("tabxqinfo", {})) qFatal("could not empty tabxqinfo");
+}
+
+const QString kPicture = QStringLiteral("/opt/quorvane/images/emptyimage.bmp");
+
+// Generation of estates 1..n into an emptied table, the emptying outside the timing.
+template <class Insert>
+void generateRepeatedly(benchmark::State& state, Insert insert) {
+  QTemporaryDir dir;
+  auto store = openStore(dir.path());
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyEstates(*store);
+    state.ResumeTiming();
+    insert(*store, int(state.range(0)));
+  }
+}
+
+void Generate_Store(benchmark::State& state) {
+  generateRepeatedly(state, [&](Store& store, int n) {
+    auto r = generateEstates(store, kPicture, 1, n);
+    if (!r || r.value() != n) state.SkipWithError("generation failed");
+  });
+}
+
+void Generate_Sqlite(benchmark::State& state) {
+  generateRepeatedly(state, [](Store& store, int n) { insertEstatesDirectly(store.handle(Database::Main), n, kPicture.toUtf8()); });
+}
+
+// A program folder holding n estates, made once per size and reused by later runs.
+QString estatesFolder(int n) {
+  const QString folder = QDir::tempPath() + QStringLiteral("/quorvane-editor-bench-%1").arg(n);
+  const QString database = folder + QStringLiteral("/database");
+  if (QFile::exists(database + QStringLiteral("/estates.ready"))) return folder;
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder + QStringLiteral("/images"));
+  auto store = openStore(database);
+  insertEstatesDirectly(store->handle(Database::Main), n, kPicture.toUtf8());
+  QFile ready(database + QStringLiteral("/estates.ready"));
+  ready.open(QIODevice::WriteOnly);
+  return folder;
+}
+
+// One "下一个" of the registration screen: the step, the record read and shown in 15 inputs.
+void NextStep(benchmark::State& state) {
+  const QString folder = estatesFolder(int(state.range(0)));
+  auto ctx = benchContext(folder);
+  EstateRegistration screen(*ctx);
+  screen.show();
+  for (auto _ : state) {
+    screen.navigation()->next();
+    if (!screen.navigation()->nextButton()->isEnabled()) {  // the last record: start again
+      state.PauseTiming();
+      screen.navigation()->first();
+      state.ResumeTiming();
+    }
+  }
+}
+
+}  // namespace
+
+BENCHMARK(Generate_Store)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Generate_Sqlite)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(NextStep)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) { return quorvane::bench::runBenchmarks(argc, argv); }

@@ -1,0 +1,68 @@
+#include "forms/common/browse_window.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "data/grid_model.h"
+#include "forms/common/record_cursor.h"
+#include "forms/common/record_window.h"
+#include "shell/core/app_context.h"
+
+namespace quorvane {
+
+BrowseWindow::BrowseWindow(AppContext& ctx, RecordCursor& tableCursor, const QString& title, QWidget* owner)
+    : QWidget(owner, screenWindowFlags(WindowButtons::None)), ctx_(ctx), cursor_(tableCursor) {
+  setWindowTitle(title);
+  model_ = new GridModel(ctx.sharedStore(), this);
+  grid_ = new QTableView(this);
+  grid_->setModel(model_);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
+  grid_->horizontalHeader()->setDefaultSectionSize(110);
+  auto* exit = new QPushButton(QStringLiteral("退出") + title, this);
+  exit->setAutoDefault(false);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(grid_, 1);
+  layout->addWidget(exit, 0, Qt::AlignRight);
+  resize(760, 420);
+
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& index) { choose(index.row()); });
+  connect(model_, &GridModel::readFailed, this,
+          [this](const QString& message) { ctx_.dialogs().error(this, QStringLiteral("操作失败"), message); });
+  connect(exit, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void BrowseWindow::open() {
+  model_->setSelection(Select(cursor_.table()));
+  // Only rows already read are searched: choosing the row never reads the whole table.
+  const qint64 current = cursor_.currentRowid();
+  for (int row = 0; row < model_->rowCount(); ++row) {
+    if (model_->rowidAt(row) != current) continue;
+    QSignalBlocker block(grid_->selectionModel());
+    grid_->selectRow(row);
+    grid_->scrollTo(model_->index(row, 0));
+    break;
+  }
+  if (!placed_) {
+    placed_ = true;
+    centreOver(this, parentWidget());
+  }
+  show();
+  raise();
+  activateWindow();
+}
+
+void BrowseWindow::choose(int row) {
+  const qint64 rowid = model_->rowidAt(row);
+  if (rowid < 0) return;
+  if (auto r = cursor_.moveToRowid(rowid); !r) ctx_.reportError(this, r.error());
+}
+
+}  // namespace quorvane

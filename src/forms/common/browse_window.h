@@ -1,0 +1,37 @@
+#pragma once
+// The browse window of a record editor: a read-only grid over the whole edited table (one
+// column per field, headed by the field names, rows fetched as the grid scrolls) and an exit
+// button that hides it. Choosing a row makes that record the table's current record.
+#include <QWidget>
+
+class QTableView;
+class QPushButton;
+
+namespace quorvane {
+
+class AppContext;
+class GridModel;
+class RecordCursor;
+
+class BrowseWindow : public QWidget {
+  Q_OBJECT
+ public:
+  BrowseWindow(AppContext& ctx, RecordCursor& tableCursor, const QString& title, QWidget* owner);
+
+  // Reads the table afresh and shows the window with the current record's row chosen when it
+  // is among the rows read.
+  void open();
+  QTableView* grid() const { return grid_; }
+  GridModel* model() const { return model_; }
+
+ private:
+  void choose(int row);
+
+  AppContext& ctx_;
+  RecordCursor& cursor_;
+  GridModel* model_;
+  QTableView* grid_;
+  bool placed_ = false;
+};
+
+}  // namespace quorvane

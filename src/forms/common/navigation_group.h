@@ -1,0 +1,56 @@
+#pragma once
+// The navigation group: first / previous / next / last over a record cursor, with the boxes
+// at both ends and the enabling of its four buttons.
+#include <QGroupBox>
+#include <QPointer>
+
+#include "forms/common/record_cursor.h"
+
+class QPushButton;
+
+namespace quorvane {
+
+class AppContext;
+class RecordCursor;
+struct StoreError;
+
+class NavigationGroup : public QGroupBox {
+  Q_OBJECT
+ public:
+  enum class Captions { Words, Symbols };  // "第一个" ... or "|<" ...
+  struct Options {
+    Captions captions = Captions::Words;
+    bool boxAtFirst = true;  // "已是第一个记录" when moving before the first record
+  };
+  NavigationGroup(AppContext& ctx, Options options, QWidget* parent = nullptr);
+
+  // The cursor the buttons move (a table or a selection); may change while the screen runs.
+  void setCursor(RecordCursor* cursor) { cursor_ = cursor; }
+  RecordCursor* cursor() const { return cursor_; }
+
+  void first();
+  void previous();
+  void next();
+  void last();
+  void enableAll();
+
+  QPushButton* firstButton() const { return buttons_[0]; }
+  QPushButton* previousButton() const { return buttons_[1]; }
+  QPushButton* nextButton() const { return buttons_[2]; }
+  QPushButton* lastButton() const { return buttons_[3]; }
+
+ signals:
+  // A step was taken (the current record may be the same): the record is to be shown.
+  void stepped();
+
+ private:
+  void setEnds(bool startSide, bool endSide);
+  void fail(const StoreError& error);
+
+  AppContext& ctx_;
+  Options options_;
+  QPointer<RecordCursor> cursor_;
+  QPushButton* buttons_[4];
+};
+
+}  // namespace quorvane

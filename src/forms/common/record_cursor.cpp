@@ -1,0 +1,112 @@
+#include "forms/common/record_cursor.h"
+
+#include <QSqlQuery>
+
+#include "data/store.h"
+
+namespace quorvane {
+
+RecordCursor::RecordCursor(Store& store, const TableDef& table, QObject* parent)
+    : QObject(parent), store_(store), table_(table) {}
+
+void RecordCursor::setSelection(const Condition& where, const QString& orderField) {
+  where_ = where;
+  orderField_ = orderField;
+  clear();
+}
+
+void RecordCursor::clear() {
+  current_.reset();
+  emit moved();
+}
+
+StoreResult<std::optional<Record>> RecordCursor::fetch(const Condition& position, bool descending) const {
+  QStringList cols{QStringLiteral("rowid")};
+  for (const FieldDef& f : table_.fields) cols << quoteName(f.name);
+  const Condition c = where_ && position;
+  const QString dir = descending ? QStringLiteral(" DESC") : QString();
+  const QString order = orderField_.isEmpty()
+                            ? QStringLiteral("rowid") + dir
+                            : quoteName(orderField_) + QStringLiteral(" COLLATE STROKE") + dir + QStringLiteral(", rowid") + dir;
+  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), quoteName(table_.name));
+  if (!c.isEmpty()) sql += QStringLiteral(" WHERE ") + c.sql;
+  sql += QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT 1");
+  auto q = store_.exec(table_.database, sql, c.binds);
+  if (!q) return q.error();
+  if (!q.value().next()) return std::optional<Record>();
+  Record r;
+  r.insert(QStringLiteral("rowid"), q.value().value(0).toLongLong());
+  for (int i = 0; i < table_.fields.size(); ++i) r.insert(table_.fields[i].name, fromStored(table_.fields[i], q.value().value(i + 1)));
+  return std::optional<Record>(r);
+}
+
+// The records beyond r in the order moved through: after it, or before it.
+Condition RecordCursor::beyond(const Record& r, bool forward) const {
+  const QString cmp = forward ? QStringLiteral(">") : QStringLiteral("<");
+  const QVariant rowid = r.value(QStringLiteral("rowid"));
+  if (orderField_.isEmpty()) return raw(QStringLiteral("rowid %1 ?").arg(cmp), {rowid});
+  const QString v = r.value(orderField_).toString();
+  return raw(QStringLiteral("(%1 COLLATE STROKE %2 ? OR (%1 COLLATE STROKE = ? AND rowid %2 ?))").arg(quoteName(orderField_), cmp),
+             {v, v, rowid});
+}
+
+// Makes the record found at the position current; false (current unchanged) when there is none.
+StoreResult<bool> RecordCursor::take(const Condition& position, bool descending) {
+  auto r = fetch(position, descending);
+  if (!r) return r.error();
+  if (!r.value()) return false;
+  current_ = r.value();
+  emit moved();
+  return true;
+}
+
+StoreResult<bool> RecordCursor::first() {
+  auto r = take({}, false);
+  if (r.ok() && !r.value()) clear();
+  return r;
+}
+
+StoreResult<bool> RecordCursor::last() {
+  auto r = take({}, true);
+  if (r.ok() && !r.value()) clear();
+  return r;
+}
+
+StoreResult<RecordCursor::Step> RecordCursor::next() {
+  if (!current_) {
+    auto r = first();
+    if (!r) return r.error();
+    return r.value() ? Step::Moved : Step::AtEnd;
+  }
+  auto r = take(beyond(*current_, true), false);
+  if (!r) return r.error();
+  return r.value() ? Step::Moved : Step::AtEnd;
+}
+
+StoreResult<RecordCursor::Step> RecordCursor::previous() {
+  if (!current_) return Step::AtStart;
+  auto r = take(beyond(*current_, false), true);
+  if (!r) return r.error();
+  return r.value() ? Step::Moved : Step::AtStart;
+}
+
+StoreResult<bool> RecordCursor::moveToRowid(qint64 rowid) {
+  return take(raw(QStringLiteral("rowid = ?"), {rowid}), false);
+}
+
+StoreStatus RecordCursor::reload() {
+  if (!current_) return done();
+  const Record old = *current_;
+  auto same = moveToRowid(currentRowid());
+  if (!same) return same.error();
+  if (same.value()) return done();
+  // The record is gone: the one after its old place, else the last, else nothing.
+  auto onward = take(beyond(old, true), false);
+  if (!onward) return onward.error();
+  if (onward.value()) return done();
+  auto end = last();
+  if (!end) return end.error();
+  return done();
+}
+
+}  // namespace quorvane

@@ -1,0 +1,387 @@
+#include "forms/common/record_editor.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "data/store.h"
+#include "forms/common/browse_window.h"
+#include "forms/common/picture_box.h"
+#include "forms/common/record_cursor.h"
+#include "shell/core/app_context.h"
+
+namespace quorvane {
+namespace {
+
+QString spaced(const QString& caption, bool spacedCaptions) {
+  return spacedCaptions && caption.size() == 2 ? caption.left(1) + QLatin1Char(' ') + caption.right(1) : caption;
+}
+
+const QString kSaved = QStringLiteral("数据保存完毕！");
+const QString kSucceeded = QStringLiteral("操作成功！");
+
+}  // namespace
+
+// The outcome of an insert attempt: the record went in (with this key), or the key exists.
+struct RecordEditor::Written {
+  bool inserted = false;
+  qint64 rowid = -1;
+};
+
+RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* parent)
+    : QWidget(parent ? parent : ctx.screens().owner(), screenWindowFlags(config.windowButtons, config.keptAbove)),
+      ctx_(ctx),
+      config_(std::move(config)),
+      table_(tableDef(config_.table)) {
+  setWindowTitle(config_.title);
+  tableCursor_ = new RecordCursor(ctx.store(), table_, this);
+  navCursor_ = tableCursor_;
+  shown_ = tableCursor_;
+
+  inputs_ = new RecordInputs(ctx, table_, config_.frameCaption, config_.inputs, this);
+  auto* commands = new QGroupBox(this);
+  buildCommands(commands);
+  navigation_ = new NavigationGroup(ctx, {config_.navigationCaptions, config_.boxAtFirst}, this);
+  navigation_->setCursor(tableCursor_);
+  connect(navigation_, &NavigationGroup::stepped, this, [this] {
+    shown_ = navCursor_ ? navCursor_.data() : tableCursor_;
+    showRecord();
+  });
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(commands);
+  bottom->addWidget(navigation_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(inputs_, 1);
+  layout->addLayout(bottom);
+
+  for (const QString& f : inputs_->fields()) {
+    if (!inputs_->isMemo(f)) continue;
+    inputs_->input(f)->installEventFilter(this);
+    if (config_.leaveMemoToTarget && !config_.pageDownTarget.isEmpty())
+      QWidget::setTabOrder(inputs_->input(f), pageDownTarget());
+  }
+  // Show record when the user comes back from another window of the program (the browse
+  // window among them). Coming back from one of the window's own boxes or file dialogs is no
+  // such return: the typed values stay.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+    if (!w) return;
+    if (w != windowHandle()) {
+      away_ = w->modality() == Qt::NonModal ? Away::OtherWindow : Away::Box;
+      return;
+    }
+    const bool back = away_ == Away::OtherWindow;
+    away_ = Away::No;
+    if (back && config_.showOnActivation) {
+      if (auto r = shown_->reload(); !r) fail(r.error());
+      showRecord();
+    }
+  });
+
+  // Opening: browsing, inputs disabled, the first record shown.
+  setMode(Mode::Browsing);
+  setEditing(false);
+  if (auto r = tableCursor_->first(); !r) fail(r.error());
+  showRecord();
+}
+
+RecordEditor::~RecordEditor() = default;
+
+void RecordEditor::buildCommands(QWidget* box) {
+  auto* row = new QHBoxLayout(box);
+  auto make = [&](const QString& caption, void (RecordEditor::*slot)()) {
+    auto* b = new QPushButton(caption, box);
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    connect(b, &QPushButton::clicked, this, slot);
+    return b;
+  };
+  const bool sp = config_.spacedCaptions;
+  if (config_.style == EditorStyle::Toggling) {
+    add_ = make(spaced(QStringLiteral("添加"), sp), &RecordEditor::add);
+    modify_ = make(spaced(QStringLiteral("修改"), sp), &RecordEditor::modify);
+    delete_ = make(spaced(QStringLiteral("删除"), sp), &RecordEditor::remove);
+    browseButton_ = make(QStringLiteral("浏览"), &RecordEditor::browse);
+  } else {
+    add_ = make(QStringLiteral("添加"), &RecordEditor::add);
+    save_ = make(QStringLiteral("保存"), &RecordEditor::save);
+    cancel_ = make(QStringLiteral("取消"), &RecordEditor::cancel);
+    modify_ = make(QStringLiteral("修改"), &RecordEditor::modify);
+    delete_ = make(QStringLiteral("删除"), &RecordEditor::remove);
+  }
+  exit_ = make(config_.exitCaption, &RecordEditor::exitScreen);
+}
+
+QPushButton* RecordEditor::commandButton(const QString& caption) const {
+  for (QPushButton* b : {add_, modify_, save_, cancel_, delete_, browseButton_, exit_})
+    if (b && b->text() == caption) return b;
+  return nullptr;
+}
+
+void RecordEditor::setNavigationCursor(RecordCursor* cursor) {
+  navCursor_ = cursor ? cursor : tableCursor_;
+  navigation_->setCursor(navCursor_);
+}
+
+void RecordEditor::showFrom(bool selection) {
+  shown_ = selection && navCursor_ ? navCursor_.data() : tableCursor_;
+  showRecord();
+}
+
+void RecordEditor::showRecord() {
+  inputs_->show(shown_->current().value_or(Record()));
+  update();
+}
+
+QString RecordEditor::key() const { return inputs_->value(table_.key).toString(); }
+
+void RecordEditor::fail(const StoreError& error) { ctx_.reportError(this, error); }
+
+void RecordEditor::focusInput(const QString& field) {
+  if (QWidget* w = inputs_->input(field.isEmpty() ? inputs_->fields().value(0) : field)) w->setFocus();
+}
+
+QWidget* RecordEditor::saveButton() const { return config_.style == EditorStyle::Toggling ? add_ : save_; }
+
+// Where PageDown in an edit box goes: the screen's target input (a picture's "追加图片"), or save.
+QWidget* RecordEditor::pageDownTarget() const {
+  if (config_.pageDownTarget.isEmpty()) return saveButton();
+  if (PictureBox* p = inputs_->picture(config_.pageDownTarget)) return p->addButton();
+  return inputs_->input(config_.pageDownTarget);
+}
+
+// --- states ---
+
+void RecordEditor::setMode(Mode mode) {
+  mode_ = mode;
+  const bool browsing = mode == Mode::Browsing;
+  if (config_.style == EditorStyle::Toggling) {
+    const bool sp = config_.spacedCaptions;
+    add_->setText(spaced(browsing ? QStringLiteral("添加") : QStringLiteral("保存"), sp));
+    modify_->setText(spaced(browsing ? QStringLiteral("修改") : QStringLiteral("取消"), sp));
+    delete_->setEnabled(browsing);
+    browseButton_->setEnabled(browsing);
+  } else {
+    add_->setEnabled(browsing);
+    save_->setEnabled(!browsing);
+    cancel_->setEnabled(!browsing);
+    modify_->setEnabled(browsing);
+    delete_->setEnabled(browsing);
+    exit_->setEnabled(browsing || (mode == Mode::Adding ? config_.exitWhileAdding : config_.exitWhileModifying));
+  }
+  const bool navigate = browsing || (mode == Mode::Adding ? config_.navigateWhileAdding : config_.navigateWhileModifying);
+  if (!navigate) {
+    navigation_->setEnabled(false);
+  } else if (!navigation_->isEnabled()) {
+    navigation_->setEnabled(true);
+    navigation_->enableAll();
+  }
+}
+
+void RecordEditor::setEditing(bool editing) {
+  editing_ = editing;
+  inputs_->setInputsEnabled(editing);
+  if (!editing) givenNumber_.clear();
+}
+
+void RecordEditor::enterEditing(Mode mode) {
+  setMode(mode);
+  setEditing(true);
+  const bool keyOpen = mode == Mode::Adding && config_.key != KeyProduction::Generated;
+  inputs_->setInputEnabled(table_.key, keyOpen);
+}
+
+void RecordEditor::leaveEditing() {
+  shown_ = tableCursor_;
+  showRecord();
+  setEditing(false);
+  setMode(Mode::Browsing);
+}
+
+// --- operations ---
+
+void RecordEditor::add() {
+  if (config_.style == EditorStyle::Toggling && mode_ != Mode::Browsing) return save();
+  QString number;
+  if (config_.key == KeyProduction::Generated) {
+    auto next = ctx_.store().nextNumber(table_, config_.prefix);
+    if (!next) return fail(next.error());
+    number = next.value();
+  }
+  enterEditing(Mode::Adding);
+  inputs_->reset(config_.presets);
+  if (!number.isEmpty()) {
+    inputs_->setValue(table_.key, number);
+    givenNumber_ = number;
+  }
+  focusInput(config_.firstInput);
+}
+
+void RecordEditor::modify() {
+  if (config_.style == EditorStyle::Toggling && mode_ != Mode::Browsing) return cancel();
+  enterEditing(Mode::Modifying);
+  if (!config_.firstModifyInput.isEmpty()) return focusInput(config_.firstModifyInput);
+  for (const QString& f : inputs_->fields())
+    if (QWidget* w = inputs_->input(f); w->isEnabled() && w->focusPolicy() != Qt::NoFocus) return w->setFocus();
+}
+
+void RecordEditor::cancel() {
+  if (auto r = tableCursor_->reload(); !r) fail(r.error());
+  leaveEditing();
+}
+
+bool RecordEditor::readInputs(Record& values) {
+  const InputValues read = inputs_->read();
+  if (!read.badInput.isEmpty()) {
+    // A date that is no date cannot be stored; the user corrects it and saves again.
+    QString caption = read.badInput;
+    caption.remove(QChar(0xFF1A)).remove(QLatin1Char(' '));
+    ctx_.dialogs().exclamation(this, QStringLiteral("操作失败"),
+                               QStringLiteral("“%1”不是有效的日期，请按“月.日.年”输入，例如 03.22.03。").arg(caption));
+    for (const QString& f : inputs_->fields())
+      if (inputs_->labelOf(f) == read.badInput) focusInput(f);
+    return false;
+  }
+  values = read.values;
+  return true;
+}
+
+void RecordEditor::save() {
+  if (mode_ == Mode::Browsing && config_.style == EditorStyle::Toggling) return;
+  Record values;
+  if (!readInputs(values)) return;
+  if (config_.style == EditorStyle::Toggling) saveToggling(values);
+  else saveSixButton(values);
+}
+
+bool RecordEditor::missingRequired(const Record& values) const {
+  for (const QString& f : config_.required) {
+    const QVariant v = values.value(f);
+    if (v.typeId() == QMetaType::QDate ? !v.toDate().isValid() : v.toString().trimmed().isEmpty()) return true;
+  }
+  return false;
+}
+
+// Inserts the record when its key is new. While adding under the number given at "添加", a
+// number taken meanwhile (by another workstation) is replaced by the next free one, formed in
+// the same transaction, so no record is ever overwritten unseen.
+std::optional<RecordEditor::Written> RecordEditor::insertIfNew(Record values) {
+  Store& store = ctx_.store();
+  auto tx = store.transaction(table_.database);
+  if (!tx) return fail(tx.error()), std::nullopt;
+  auto found = store.first(Select(table_).where(equals(table_.key, values.value(table_.key).toString())));
+  if (!found) return fail(found.error()), std::nullopt;
+  const bool renumber = !givenNumber_.isEmpty() && values.value(table_.key).toString() == givenNumber_;
+  if (found.value() && !renumber) return Written{false, found.value()->value(QStringLiteral("rowid")).toLongLong()};
+  if (found.value()) {
+    auto next = store.nextNumber(table_, config_.prefix);
+    if (!next) return fail(next.error()), std::nullopt;
+    values.insert(table_.key, next.value());
+  }
+  auto rowid = store.insert(table_.name, recordToInsert(values));
+  if (!rowid) return fail(rowid.error()), std::nullopt;
+  if (auto c = tx.value().commit(); !c) return fail(c.error()), std::nullopt;
+  if (auto r = tableCursor_->moveToRowid(rowid.value()); !r) fail(r.error());
+  return Written{true, rowid.value()};
+}
+
+bool RecordEditor::overwrite(qint64 rowid, const QString& keyValue, const Record& values) {
+  Record changed = values;
+  changed.remove(table_.key);
+  if (auto r = ctx_.store().update(table_.name, equals(table_.key, keyValue), changed); !r) {
+    fail(r.error());
+    return false;
+  }
+  if (auto r = tableCursor_->moveToRowid(rowid); !r) fail(r.error());
+  return true;
+}
+
+// Inserts a new key, or overwrites the record of an existing key after the question. False when
+// the store failed: the editing then stays open with the typed values, so nothing is lost.
+bool RecordEditor::writeRecord(const Record& values, const QString& question, const QString& saved, const QString& changed) {
+  auto written = insertIfNew(values);
+  if (!written) return false;
+  if (written->inserted) {
+    ctx_.dialogs().exclamation(this, kSucceeded, saved);
+    return true;
+  }
+  if (!ctx_.dialogs().question(this, windowTitle(), question)) return true;
+  if (!overwrite(written->rowid, values.value(table_.key).toString(), values)) return false;
+  ctx_.dialogs().exclamation(this, kSucceeded, changed);
+  return true;
+}
+
+void RecordEditor::saveToggling(const Record& values) {
+  const Mode was = mode_;
+  setMode(Mode::Browsing);
+  if (missingRequired(values)) {
+    ctx_.dialogs().exclamation(this, QStringLiteral("操作失败"), QStringLiteral("请将信息填完整！"));
+  } else if (!writeRecord(values, QStringLiteral("信息已修改，确定要保存吗？"), kSaved, kSaved)) {
+    return setMode(was);
+  }
+  leaveEditing();
+  afterWrite();
+}
+
+void RecordEditor::saveSixButton(const Record& values) {
+  if (!ctx_.dialogs().question(this, windowTitle(), QStringLiteral("确定要保存吗？"))) {
+    setMode(Mode::Browsing);  // the inputs stay open with their values
+    return;
+  }
+  if (values.value(table_.key).toString().isEmpty()) {
+    ctx_.dialogs().exclamation(this, QStringLiteral("操作失败！"), config_.emptyKeyMessage);
+  } else if (!writeRecord(values, config_.existsQuestion, QStringLiteral("数据保存完毕"), QStringLiteral("数据修改完毕"))) {
+    return;
+  }
+  leaveEditing();
+  afterWrite();
+}
+
+void RecordEditor::closeEvent(QCloseEvent* event) {
+  if (browse_) browse_->hide();  // the browse window goes with its entry window
+  QWidget::closeEvent(event);
+}
+
+void RecordEditor::remove() {
+  const QString shownKey = key();
+  if (!ctx_.dialogs().question(this, windowTitle(), QStringLiteral("确定要删除吗？"))) return deletionDeclined();
+  if (auto r = ctx_.store().removeWithBlanks(table_.name, table_.key, shownKey); !r) return fail(r.error());
+  if (auto r = tableCursor_->reload(); !r) fail(r.error());
+  shown_ = tableCursor_;
+  showRecord();
+  ctx_.dialogs().exclamation(this, kSucceeded, QStringLiteral("删除完毕"));
+  afterWrite();
+}
+
+void RecordEditor::browse() {
+  if (!browse_) browse_ = new BrowseWindow(ctx_, *tableCursor_, config_.browseTitle, this);
+  browse_->open();
+}
+
+void RecordEditor::exitScreen() { leave(); }
+
+// --- window events ---
+
+bool RecordEditor::event(QEvent* e) {
+  if (e->type() == QEvent::Show && !placed_) {
+    placed_ = true;
+    adjustSize();
+    centreOver(this, parentWidget());
+  }
+  return QWidget::event(e);
+}
+
+bool RecordEditor::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_PageDown) {
+    if (QWidget* target = pageDownTarget()) {
+      target->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace quorvane

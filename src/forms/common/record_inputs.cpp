@@ -1,0 +1,172 @@
+#include "forms/common/record_inputs.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "forms/common/inputs.h"
+#include "forms/common/picture_box.h"
+#include "shell/core/app_context.h"
+
+namespace quorvane {
+
+RecordInputs::RecordInputs(AppContext& ctx, const TableDef& table, const QString& caption, const QVector<InputSpec>& specs,
+                           QWidget* parent)
+    : QGroupBox(caption, parent), ctx_(ctx), table_(table) {
+  auto* grid = new QGridLayout(this);
+  grid->setHorizontalSpacing(8);
+  QMap<int, int> nextRow;
+  for (const InputSpec& spec : specs) {
+    const FieldDef* field = table.field(spec.field);
+    Q_ASSERT_X(field, "RecordInputs", "input for a field the table does not have");
+    QWidget* w = make(spec, *field);
+    auto* label = new QLabel(spec.label, this);
+    label->setBuddy(w);
+    w->setAccessibleName(spec.label);
+    // Records are read while the inputs are closed: their text keeps its full contrast.
+    // (The picture's buttons keep their dimmed look.)
+    if (spec.kind != InputKind::Picture) {
+      QPalette palette = w->palette();
+      palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
+      palette.setColor(QPalette::Disabled, QPalette::ButtonText, palette.color(QPalette::Active, QPalette::ButtonText));
+      w->setPalette(palette);
+    }
+    const int row = nextRow.value(spec.column);
+    const Qt::Alignment top = spec.rows > 1 ? Qt::AlignTop : Qt::Alignment();
+    grid->addWidget(label, row, spec.column * 2, spec.rows, 1, top | Qt::AlignRight);
+    grid->addWidget(w, row, spec.column * 2 + 1, spec.rows, 1);
+    nextRow[spec.column] = row + spec.rows;
+    order_ << spec.field;
+    inputs_.insert(spec.field, w);
+    labels_.insert(spec.field, spec.label);
+  }
+  for (int c = 0; c < grid->columnCount(); c += 2) grid->setColumnStretch(c + 1, 1);
+  setInputsEnabled(false);
+}
+
+QWidget* RecordInputs::make(const InputSpec& spec, const FieldDef& field) {
+  switch (spec.kind) {
+    case InputKind::List:
+    case InputKind::EditableList: {
+      auto* combo = new QComboBox(this);
+      combo->setEditable(spec.kind == InputKind::EditableList);
+      combo->addItems(spec.values);
+      combo->setCurrentIndex(-1);
+      if (combo->lineEdit() && field.width > 0) combo->lineEdit()->setMaxLength(field.width);
+      return combo;
+    }
+    case InputKind::Picture:
+      return new PictureBox(ctx_.dialogs(), ctx_.imagePath(QStringLiteral("emptyimage.bmp")), this);
+    case InputKind::Auto:
+      break;
+  }
+  switch (field.kind) {
+    case FieldKind::Date:
+      return new DateBox(ctx_.clock().today().year(), this);
+    case FieldKind::Numeric:
+      return new NumericBox(field, this);
+    case FieldKind::Memo: {
+      auto* memo = new QPlainTextEdit(this);
+      memo->setTabChangesFocus(true);
+      memo->setMinimumHeight(memo->fontMetrics().height() * 3 + 12);
+      return memo;
+    }
+    default:
+      return makeTextBox(field, this);
+  }
+}
+
+QComboBox* RecordInputs::list(const QString& field) const { return qobject_cast<QComboBox*>(input(field)); }
+PictureBox* RecordInputs::picture(const QString& field) const { return qobject_cast<PictureBox*>(input(field)); }
+bool RecordInputs::isMemo(const QString& field) const { return qobject_cast<QPlainTextEdit*>(input(field)); }
+
+void RecordInputs::setListValues(const QString& field, const QStringList& values) {
+  QComboBox* combo = list(field);
+  if (!combo) return;
+  const QString shown = combo->currentText();
+  combo->clear();
+  combo->addItems(values);
+  setValue(field, shown);
+}
+
+void RecordInputs::setValue(const QString& field, const QVariant& value) {
+  QWidget* w = input(field);
+  if (auto* date = qobject_cast<DateBox*>(w)) {
+    date->setDate(value.toDate());
+  } else if (auto* number = qobject_cast<NumericBox*>(w)) {
+    number->setValue(value.toDouble());
+  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+    memo->setPlainText(value.toString());
+  } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    const QString text = value.toString();
+    if (combo->isEditable()) {
+      combo->setCurrentIndex(combo->findText(text));
+      combo->setEditText(text);
+      return;
+    }
+    int i = text.isEmpty() ? -1 : combo->findText(text);
+    // A stored text the list does not offer is still shown, so saving keeps it.
+    if (i < 0 && !text.isEmpty()) {
+      combo->addItem(text);
+      i = combo->count() - 1;
+    }
+    combo->setCurrentIndex(i);
+  } else if (auto* picture = qobject_cast<PictureBox*>(w)) {
+    picture->setPath(value.toString());
+  } else if (auto* text = qobject_cast<QLineEdit*>(w)) {
+    text->setText(value.toString());
+    text->setCursorPosition(0);
+  }
+}
+
+QVariant RecordInputs::value(const QString& field) const {
+  QWidget* w = input(field);
+  if (auto* date = qobject_cast<DateBox*>(w)) {
+    const auto d = date->date();
+    return d ? QVariant(*d) : QVariant();
+  }
+  if (auto* number = qobject_cast<NumericBox*>(w)) return number->value();
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return memo->toPlainText();
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText().trimmed();
+  if (auto* picture = qobject_cast<PictureBox*>(w)) return picture->path();
+  if (auto* text = qobject_cast<QLineEdit*>(w)) return text->text().trimmed();
+  return {};
+}
+
+void RecordInputs::show(const Record& record) {
+  const Record blank = blankRecord(table_);
+  for (const QString& f : order_) setValue(f, record.contains(f) ? record.value(f) : blank.value(f));
+}
+
+void RecordInputs::reset(const Record& presets) {
+  Record values = blankRecord(table_);
+  for (const QString& f : order_)
+    if (picture(f)) values.insert(f, ctx_.imagePath(QStringLiteral("emptyimage.bmp")));
+  for (auto it = presets.begin(); it != presets.end(); ++it) values.insert(it.key(), it.value());
+  show(values);
+}
+
+InputValues RecordInputs::read() const {
+  InputValues out;
+  for (const QString& f : order_) {
+    if (auto* date = qobject_cast<DateBox*>(input(f)); date && !date->date()) {
+      if (out.badInput.isEmpty()) out.badInput = labels_.value(f);
+      continue;
+    }
+    out.values.insert(f, value(f));
+  }
+  return out;
+}
+
+void RecordInputs::setInputsEnabled(bool enabled) {
+  for (const QString& f : order_) setInputEnabled(f, enabled);
+}
+
+void RecordInputs::setInputEnabled(const QString& field, bool enabled) {
+  if (PictureBox* p = picture(field)) p->setEditable(enabled);
+  else if (QWidget* w = input(field)) w->setEnabled(enabled);
+}
+
+}  // namespace quorvane
