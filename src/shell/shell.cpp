@@ -5,13 +5,13 @@
 #include <QMenuBar>
 #include <QShortcut>
 
+#include "forms/common/screen_window.h"
 #include "shell/core/app_context.h"
 #include "shell/desktop.h"
 #include "shell/login_screen.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
 #include "shell/welcome_screen.h"
-#include "shell/window_placement.h"
 
 namespace quorvane {
 
@@ -40,7 +40,8 @@ void Shell::start() {
 
   welcome_ = new WelcomeScreen(ctx_, window_.get(), options_.welcomeMs);
   connect(welcome_, &WelcomeScreen::handedOver, this, &Shell::openLogin);
-  centreOnScreen(welcome_);
+  welcome_->adjustSize();
+  centreOver(welcome_, nullptr);
   welcome_->show();
 
   ctx_.session() = Session();  // the process-wide values at their start values
@@ -65,7 +66,8 @@ void Shell::openLogin() {
   login_->setAttribute(Qt::WA_DeleteOnClose);
   connect(login_, &LoginScreen::loggedIn, this, &Shell::openDesktop);
   connect(login_, &LoginScreen::quitRequested, this, &Shell::quit);
-  centreOnScreen(login_);
+  login_->adjustSize();
+  centreOver(login_, nullptr);
   login_->show();
   login_->activateWindow();
 }

@@ -8,7 +8,7 @@
 
 #include "data/grid_model.h"
 #include "forms/common/record_cursor.h"
-#include "forms/common/record_window.h"
+#include "forms/common/screen_window.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {

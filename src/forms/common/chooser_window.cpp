@@ -11,7 +11,7 @@
 namespace quorvane {
 
 ChooserWindow::ChooserWindow(AppContext& ctx, Captions captions)
-    : ScreenWindow(ctx, captions.window, {}),  // no close box: "退 出" ends the screen
+    : ScreenWindow(ctx, captions.window, WindowButtons::None),  // no close box: "退 出" ends the screen
       ctx_(ctx),
       captions_(std::move(captions)) {
   auto* outer = new QVBoxLayout(this);

@@ -10,7 +10,7 @@
 namespace quorvane {
 
 GenerationWindow::GenerationWindow(AppContext& ctx, const QString& windowTitle, const QString& boxTitle, bool minimiseButton)
-    : ScreenWindow(ctx, windowTitle, Qt::WindowCloseButtonHint | (minimiseButton ? Qt::WindowMinimizeButtonHint : Qt::WindowFlags())),
+    : ScreenWindow(ctx, windowTitle, minimiseButton ? WindowButtons::CloseAndMinimise : WindowButtons::Close),
       ctx_(ctx),
       boxTitle_(boxTitle) {
   auto* outer = new QVBoxLayout(this);

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "forms/common/screen_window.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
@@ -187,10 +188,7 @@ void QueryPanel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (placed_) return;
   placed_ = true;
-  // Centred on the main window that owns it, or on the screen.
-  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-  const QRect area = owner ? owner->frameGeometry() : screen()->availableGeometry();
-  move(area.center() - rect().center());
+  centreOver(this, parentWidget());
 }
 
 }  // namespace quorvane

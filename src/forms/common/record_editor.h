@@ -10,7 +10,7 @@
 #include "forms/common/browse_window.h"
 #include "forms/common/navigation_group.h"
 #include "forms/common/record_inputs.h"
-#include "forms/common/record_window.h"
+#include "forms/common/screen_window.h"
 
 class QPushButton;
 

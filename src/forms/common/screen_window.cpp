@@ -7,9 +7,27 @@
 
 namespace quorvane {
 
-ScreenWindow::ScreenWindow(AppContext& ctx, const QString& title, Qt::WindowFlags buttons)
-    : QWidget(ctx.screens().owner(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | buttons | Qt::WindowStaysOnTopHint),
-      ctx_(ctx) {
+Qt::WindowFlags screenWindowFlags(WindowButtons buttons, bool keptAbove) {
+  Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (buttons == WindowButtons::Close || buttons == WindowButtons::CloseAndMinimise) f |= Qt::WindowCloseButtonHint;
+  if (buttons == WindowButtons::Minimise || buttons == WindowButtons::CloseAndMinimise) f |= Qt::WindowMinimizeButtonHint;
+  if (keptAbove) f |= Qt::WindowStaysOnTopHint;
+  return f;
+}
+
+void centreOver(QWidget* window, QWidget* over) {
+  QWidget* base = over ? over->window() : nullptr;
+  QRect area;
+  if (base && base != window && base->isVisible()) area = base->frameGeometry();
+  else if (QScreen* s = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) area = s->availableGeometry();
+  if (!area.isValid()) return;
+  QRect frame(QPoint(), window->frameGeometry().size());
+  frame.moveCenter(area.center());
+  window->move(frame.topLeft());
+}
+
+ScreenWindow::ScreenWindow(AppContext& ctx, const QString& title, WindowButtons buttons)
+    : QWidget(ctx.screens().owner(), screenWindowFlags(buttons)), ctx_(ctx) {
   setWindowTitle(title);
 }
 
@@ -17,16 +35,8 @@ void ScreenWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (centred_) return;
   centred_ = true;
-  centre();
-}
-
-void ScreenWindow::centre() {
   adjustSize();
-  QWidget* owner = parentWidget();
-  QRect area;
-  if (owner && owner->isVisible()) area = owner->frameGeometry();
-  else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) area = s->availableGeometry();
-  if (area.isValid()) move(area.center() - rect().center());
+  centreOver(this, parentWidget());
 }
 
 }  // namespace quorvane

@@ -1,17 +1,24 @@
 #pragma once
-// The top-level window of a screen: owned by the main window, centred over it (or over the
-// screen) when first shown, kept above other windows, without a maximise button; a close box
-// (and a minimise button) as the screen asks.
+// Window frames of the screens: top-level windows owned by the main window, never with a
+// maximise button unless a screen asks for one, with or without a close or minimise box, and
+// placed in the middle of their owner (or of the screen) when first shown.
 #include <QWidget>
 
 namespace quorvane {
 
 class AppContext;
 
+enum class WindowButtons { None, Close, Minimise, CloseAndMinimise };
+
+Qt::WindowFlags screenWindowFlags(WindowButtons buttons, bool keptAbove = true);
+// Centres the window over the given widget's window when that is visible, else on its screen.
+void centreOver(QWidget* window, QWidget* over);
+
+// A screen window: owned by the main window, kept above the others, centred when first shown.
 class ScreenWindow : public QWidget {
   Q_OBJECT
  public:
-  ScreenWindow(AppContext& ctx, const QString& title, Qt::WindowFlags buttons = Qt::WindowCloseButtonHint);
+  ScreenWindow(AppContext& ctx, const QString& title, WindowButtons buttons = WindowButtons::Close);
 
   AppContext& ctx() { return ctx_; }
 
@@ -19,8 +26,6 @@ class ScreenWindow : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void centre();
-
   AppContext& ctx_;
   bool centred_ = false;
 };
