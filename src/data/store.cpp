@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QSet>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <atomic>
 
 #include "data/text_order.h"
@@ -307,10 +308,19 @@ int bindStored(sqlite3_stmt* st, int column, const QVariant& v) {
 
 StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Record>& records) {
   const TableDef& t = tableDef(tableName);
+  // Only the fields the records give are bound; the others take the table's empty values
+  // (empty texts, zero figures, blank dates), so a batch costs what it carries.
+  QVector<int> given;
+  for (int i = 0; i < t.fields.size(); ++i) {
+    const QString& name = t.fields[i].name;
+    if (name == t.key || std::any_of(records.begin(), records.end(), [&](const Record& r) { return r.contains(name); }))
+      given << i;
+  }
   const Record blank = blankRecord(t);
   QStringList cols, marks;
   QVector<QVariant> blankStored;
-  for (const FieldDef& f : t.fields) {
+  for (int i : given) {
+    const FieldDef& f = t.fields[i];
     cols << quoteName(f.name);
     marks << QStringLiteral("?");
     blankStored << toStored(f, blank.value(f.name)).value();
@@ -329,15 +339,16 @@ StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Re
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(st, sqlite3_finalize);
   int inserted = 0;
   for (const Record& record : records) {
-    for (int i = 0; i < t.fields.size(); ++i) {
-      const auto given = record.constFind(t.fields[i].name);
-      if (given == record.constEnd()) {
-        bindStored(st, i + 1, blankStored[i]);
+    for (int c = 0; c < given.size(); ++c) {
+      const FieldDef& f = t.fields[given[c]];
+      const auto value = record.constFind(f.name);
+      if (value == record.constEnd()) {
+        bindStored(st, c + 1, blankStored[c]);
         continue;
       }
-      auto v = toStored(t.fields[i], given.value());
+      auto v = toStored(f, value.value());
       if (!v) return v.error();
-      bindStored(st, i + 1, v.value());
+      bindStored(st, c + 1, v.value());
     }
     if (int rc = sqlite3_step(st); rc != SQLITE_DONE) return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
     inserted += sqlite3_changes(h);

@@ -1,40 +1,17 @@
 #include "estate/estate_generation.h"
 
-#include <sqlite3.h>
-
-#include <memory>
-
 #include "data/store.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
 
 StoreResult<int> generateEstates(Store& store, const QString& emptyImage, int first, int last) {
-  // A bulk write straight through the C API on the store's own handle, inside the store's
-  // transaction. Every field the statement leaves out takes the empty value the table gives it
-  // (empty texts, zero figures, blank dates); a number already present is passed over by the
-  // key's unique index and its record left as it is.
-  auto tx = store.transaction(Database::Main);
-  if (!tx) return tx.error();
-  sqlite3* h = store.handle(Database::Main);
-  sqlite3_stmt* st = nullptr;
-  const char* sql = "INSERT INTO tabxqinfo (小区编号, 照片) VALUES (?, ?) ON CONFLICT(小区编号) DO NOTHING";
-  if (int rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr); rc != SQLITE_OK)
-    return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
-  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(st, sqlite3_finalize);
-  const QByteArray picture = emptyImage.toUtf8();
-  sqlite3_bind_text(st, 2, picture.constData(), int(picture.size()), SQLITE_STATIC);
-  int inserted = 0;
-  for (int i = first; i <= last; ++i) {
-    const QByteArray number = QByteArray::number(i);
-    sqlite3_bind_text(st, 1, number.constData(), int(number.size()), SQLITE_TRANSIENT);
-    if (int rc = sqlite3_step(st); rc != SQLITE_DONE) return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
-    inserted += sqlite3_changes(h);
-    sqlite3_reset(st);
-  }
-  statement.reset();
-  if (auto c = tx.value().commit(); !c) return c.error();
-  return inserted;
+  // An estate is generated with its number and the empty picture only; a number already present
+  // is passed over and its record left as it is.
+  QVector<Record> estates;
+  estates.reserve(qMax(0, last - first + 1));
+  for (int i = first; i <= last; ++i) estates << Record{{QStringLiteral("小区编号"), QString::number(i)}, {QStringLiteral("照片"), emptyImage}};
+  return store.insertMissing(QStringLiteral("tabxqinfo"), estates);
 }
 
 EstateGeneration::EstateGeneration(AppContext& ctx)
