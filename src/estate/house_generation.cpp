@@ -4,6 +4,7 @@
 #include <QHeaderView>
 
 #include "estate/estate_lookups.h"
+#include "forms/common/record_grid.h"
 #include "forms/common/value_lists.h"
 #include "shell/core/app_context.h"
 
@@ -52,13 +53,8 @@ HouseGeneration::HouseGeneration(AppContext& ctx)
   left->addWidget(group(QStringLiteral("房屋信息模板："), tmpl));
 
   buildings_ = new GridModel(ctx.sharedStore(), this);
-  buildingGrid_ = new QTableView(this);
-  buildingGrid_->setModel(buildings_);
-  buildingGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  buildingGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  buildingGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  buildingGrid_ = makeRecordGrid(buildings_, QStringLiteral("大楼列表："), this);
   buildingGrid_->horizontalHeader()->setStretchLastSection(true);
-  buildingGrid_->setAccessibleName(QStringLiteral("大楼列表："));
   auto* list = new QVBoxLayout;
   list->addWidget(buildingGrid_);
 

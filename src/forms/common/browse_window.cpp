@@ -8,6 +8,7 @@
 
 #include "data/grid_model.h"
 #include "forms/common/record_cursor.h"
+#include "forms/common/record_grid.h"
 #include "forms/common/screen_window.h"
 #include "shell/core/app_context.h"
 
@@ -17,11 +18,7 @@ BrowseWindow::BrowseWindow(AppContext& ctx, RecordCursor& tableCursor, const QSt
     : QWidget(owner, screenWindowFlags(WindowButtons::None)), ctx_(ctx), cursor_(tableCursor) {
   setWindowTitle(title);
   model_ = new GridModel(ctx.sharedStore(), this);
-  grid_ = new QTableView(this);
-  grid_->setModel(model_);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_ = makeRecordGrid(model_, title, this);
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
   grid_->horizontalHeader()->setDefaultSectionSize(110);
   auto* exit = new QPushButton(QStringLiteral("退出") + title, this);

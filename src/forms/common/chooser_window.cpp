@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "forms/common/record_grid.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
@@ -19,13 +20,8 @@ ChooserWindow::ChooserWindow(AppContext& ctx, Captions captions)
   outer->addLayout(header_);
 
   candidates_ = new GridModel(ctx.sharedStore(), this);
-  grid_ = new QTableView(this);
-  grid_->setModel(candidates_);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  grid_ = makeRecordGrid(candidates_, captions_.candidates, this, QAbstractItemView::ExtendedSelection);
   grid_->horizontalHeader()->setStretchLastSection(true);
-  grid_->setAccessibleName(captions_.candidates);
   chosen_ = new QListWidget(this);
   chosen_->setSelectionMode(QAbstractItemView::SingleSelection);
   chosen_->setAccessibleName(captions_.chosen);

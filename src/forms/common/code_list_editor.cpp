@@ -16,6 +16,7 @@
 #include "data/store.h"
 #include "forms/common/generation_window.h"  // addLabelled
 #include "forms/common/inputs.h"
+#include "forms/common/record_grid.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
@@ -81,14 +82,7 @@ void CodeListEditor::build() {
   model_ = new GridModel(ctx().sharedStore(), this);
   connect(model_, &GridModel::readFailed, this,
           [this](const QString& message) { ctx().dialogs().error(this, QStringLiteral("操作失败"), message); });
-  grid_ = new QTableView(listFrame);
-  grid_->setModel(model_);
-  grid_->setAccessibleName(withoutColon(config_.listFrame));
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setTabKeyNavigation(false);
-  grid_->verticalHeader()->hide();
+  grid_ = makeRecordGrid(model_, withoutColon(config_.listFrame), listFrame);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   grid_->setMinimumSize(320, 220);
   listLayout->addWidget(grid_);

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "forms/common/record_grid.h"
 #include "forms/common/screen_window.h"
 #include "shell/core/app_context.h"
 
@@ -36,17 +37,9 @@ QueryPanel::QueryPanel(AppContext& ctx, QueryScreenSpec spec, QWidget* parent)
   setWindowTitle(spec_.caption);
   const int year = ctx_.clock().today().year();
 
-  grid_ = new QTableView(this);
-  grid_->setModel(model_);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setTabKeyNavigation(false);  // Tab leaves the grid for the inputs below it
-  // No row numbers: sizing their header measures a text for every row read, which would cost
-  // more than reading the rows themselves.
-  grid_->verticalHeader()->hide();
+  grid_ = makeRecordGrid(model_, spec_.listLabel, this, QAbstractItemView::ExtendedSelection);
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
   listLabel_ = captionFor(spec_.listLabel, grid_, this);
-  grid_->setAccessibleName(spec_.listLabel);  // a table takes no label relation, only a name
 
   conditionBox_ = new QCheckBox(QStringLiteral("请选择查询条件："), this);
   condition_ = new QueryConditionInputs(spec_.fields, kOperatorsAtOpening, this);

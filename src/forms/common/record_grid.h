@@ -1,0 +1,12 @@
+#pragma once
+// The read-only grids of the screens: whole rows chosen, nothing edited in place, Tab leaving
+// the grid for the next input, and no row numbers (sizing their header measures a text for
+// every row read, which costs more than reading the rows). The grid is met by its name.
+#include <QTableView>
+
+namespace quorvane {
+
+QTableView* makeRecordGrid(QAbstractItemModel* model, const QString& name, QWidget* parent,
+                           QAbstractItemView::SelectionMode mode = QAbstractItemView::SingleSelection);
+
+}  // namespace quorvane
