@@ -94,7 +94,9 @@ void HouseEntry::fillLists() {
   };
   for (const auto& [field, values] : lists) {
     if (!values) return app_.reportError(this, values.error());
-    inputs()->setListValues(field, values.value());
+    QStringList offered = values.value();
+    offered.removeDuplicates();  // equally named buildings of several estates are one choice
+    inputs()->setListValues(field, offered);
   }
 }
 
@@ -194,6 +196,7 @@ HouseRegistration::HouseRegistration(AppContext& ctx)
   estate_->setAccessibleName(frame->title());
   (new QVBoxLayout(frame))->addWidget(estate_);
   header()->addWidget(frame, 0, 0);
+  estate_->setFocus();  // the work starts with the estate
   if (auto names = estateNames(ctx.store()); names) setListValues(estate_, names.value());
   else ctx.reportError(this, names.error());
   connect(estate_, &QComboBox::currentIndexChanged, this, [this](int index) {

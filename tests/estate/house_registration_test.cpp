@@ -186,6 +186,7 @@ TEST_F(HouseRegistrationTest, GeneratedHouseIsFreeAndARegisteredOneIsNot) {
   EXPECT_TRUE(input(e, "房间编号：")->isEnabled());
   EXPECT_TRUE(input(e, "单    元：")->hasFocus());
   EXPECT_EQ(shown("房间编号："), "");
+  EXPECT_EQ(listed("大楼名称："), (QStringList{"B", kOddName, "C"}));  // every building, each name once
   typeInto(input(e, "单    元："), "9");
   typeInto(input(e, "建筑面积："), "88.5");
   choose("小区名称：", "东苑");
