@@ -1,0 +1,255 @@
+#include "estate/house_registration.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+#include "data/store.h"
+#include "estate/estate_lookups.h"
+#include "forms/common/record_cursor.h"
+#include "forms/common/value_lists.h"
+#include "shell/core/app_context.h"
+
+namespace quorvane {
+namespace {
+
+const QString kTable = QStringLiteral("tabfwinfo");
+const QString kKey = QStringLiteral("房间编号");
+const QString kEstate = QStringLiteral("小区名称");
+const QString kBuilding = QStringLiteral("大楼名称");
+const QString kRoom = QStringLiteral("房间号码");
+const QString kFailed = QStringLiteral("操作失败");
+
+StoreResult<QStringList> buildingNames(const Store& store, const QString& estate) {
+  return fieldValues(store, buildingsOfEstate(estate), kBuilding);
+}
+
+// Leaving an input for another input (by key or mouse); a message box or the list's own
+// drop-down taking the focus for a moment is no leaving.
+bool leftInput(QEvent* event) {
+  if (event->type() != QEvent::FocusOut) return false;
+  const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+  return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+}  // namespace
+
+// --- entry window ---
+
+RecordEditorConfig HouseEntry::config() {
+  RecordEditorConfig c;
+  c.table = kTable;
+  c.title = QStringLiteral("房屋信息登记");
+  c.browseTitle = QStringLiteral("房屋信息浏览");
+  c.exitCaption = QStringLiteral("退出房屋登记");
+  c.frameCaption = QStringLiteral("房屋信息栏：");
+  c.key = KeyProduction::Composed;
+  c.required = {kKey};
+  c.firstInput = QStringLiteral("单元");
+  c.firstModifyInput = QStringLiteral("单元");
+  c.keptAbove = true;  // above its chooser window, which stays on top as well
+  const auto list = [](const char* label, const QString& field, const char* values = nullptr) {
+    return InputSpec{QString::fromUtf8(label), field, 1, InputKind::List,
+                     values ? QString::fromUtf8(values).split(QLatin1Char(',')) : QStringList()};
+  };
+  c.inputs = {
+      {QStringLiteral("房间编号："), kKey},
+      {QStringLiteral("单    元："), QStringLiteral("单元")},
+      {QStringLiteral("楼    层："), QStringLiteral("楼层")},
+      {QStringLiteral("建筑面积："), QStringLiteral("建筑面积")},
+      {QStringLiteral("使用面积："), QStringLiteral("使用面积")},
+      {QStringLiteral("公产面积："), QStringLiteral("公产面积")},
+      {QStringLiteral("私产面积："), QStringLiteral("私产面积")},
+      {QStringLiteral("用    途："), QStringLiteral("用途")},
+      {QStringLiteral("房间号码："), kRoom},
+      list("房屋状态：", QStringLiteral("房屋状态"), "空闲,入住,签约,施工,装修"),
+      list("朝    向：", QStringLiteral("朝向")),
+      list("小区名称：", kEstate),
+      list("权属类型：", QStringLiteral("权属类型")),
+      list("大楼名称：", kBuilding),
+      list("房间结构：", QStringLiteral("房间结构"), "简易房,楼房,砖房"),
+      list("配备设施：", QStringLiteral("配备设施"), "三气,有线"),
+      list("房间类别：", QStringLiteral("房间类别"), "单层,多层"),
+      {QStringLiteral("备    注："), QStringLiteral("备注"), 0, InputKind::Auto, {}, 3},
+  };
+  return c;
+}
+
+HouseEntry::HouseEntry(AppContext& ctx, QWidget* owner) : RecordEditor(ctx, config(), owner), app_(ctx) {
+  houses_ = new RecordCursor(ctx.store(), tableDef(kTable), this);
+  fillLists();
+  for (const QString& f : {kRoom, kEstate, kBuilding}) inputs()->input(f)->installEventFilter(this);
+  // Choosing an estate offers its buildings (the user's choice only, not a record being shown).
+  connect(inputs()->list(kEstate), &QComboBox::activated, this, [this] { offerBuildings(); });
+}
+
+void HouseEntry::fillLists() {
+  Store& store = app_.store();
+  const std::pair<QString, StoreResult<QStringList>> lists[] = {
+      {QStringLiteral("朝向"), orientationValues(store)},
+      {QStringLiteral("权属类型"), ownershipTypeValues(store)},
+      {kEstate, estateNames(store)},
+      {kBuilding, fieldValues(store, Select(QStringLiteral("tabdlinfo")), kBuilding)},
+  };
+  for (const auto& [field, values] : lists) {
+    if (!values) return app_.reportError(this, values.error());
+    QStringList offered = values.value();
+    offered.removeDuplicates();  // equally named buildings of several estates are one choice
+    inputs()->setListValues(field, offered);
+  }
+}
+
+QString HouseEntry::shown(const QString& field) const { return inputs()->value(field).toString().trimmed(); }
+
+void HouseEntry::offerBuildings() {
+  const QString estate = shown(kEstate);
+  if (estate.isEmpty()) return;
+  auto names = buildingNames(app_.store(), estate);
+  if (!names) return app_.reportError(this, names.error());
+  // A building of another estate stays no choice: the list offers this estate's buildings,
+  // keeping the one shown only when it belongs to them.
+  QComboBox* list = inputs()->list(kBuilding);
+  const QString building = shown(kBuilding);
+  setListValues(list, names.value());
+  if (names.value().contains(building)) list->setCurrentIndex(list->findText(building));
+  if (names.value().isEmpty())
+    app_.dialogs().exclamation(this, kFailed, QStringLiteral("请先生成[") + estate + QStringLiteral("]小区的大楼信息！"));
+}
+
+bool HouseEntry::composeKey() {
+  const QString estate = shown(kEstate), building = shown(kBuilding), room = shown(kRoom);
+  if (estate.isEmpty() || building.isEmpty() || room.isEmpty()) return false;
+  inputs()->setValue(kKey, estate + building + room);
+  return true;
+}
+
+bool HouseEntry::eventFilter(QObject* watched, QEvent* event) {
+  if (editing() && leftInput(event)) {
+    if (watched == inputs()->input(kRoom)) {
+      if (!composeKey())
+        app_.dialogs().exclamation(this, kFailed, QStringLiteral("小区名称、大楼名称和房间号码不能为空！"));
+    } else if (watched == inputs()->input(kEstate)) {
+      offerBuildings();
+      composeKey();
+    } else if (watched == inputs()->input(kBuilding)) {
+      // A building changed while modifying moves the house to a new number as well.
+      composeKey();
+    }
+  }
+  return RecordEditor::eventFilter(watched, event);
+}
+
+Condition HouseEntry::selectionOf(const QStringList& buildings) const {
+  Condition c = equals(kBuilding, buildings.value(0));
+  for (qsizetype i = 1; i < buildings.size(); ++i) c = c || equals(kBuilding, buildings.at(i));
+  return c;
+}
+
+StoreResult<bool> HouseEntry::showHouses(const QStringList& buildings) {
+  const Condition where = selectionOf(buildings);
+  auto any = app_.store().exists(kTable, where);
+  if (!any || !any.value()) return any;
+  buildings_ = buildings;
+  houses_->setSelection(where, kKey);
+  if (auto r = houses_->first(); !r) return r.error();
+  setNavigationCursor(houses_);
+  navigation()->enableAll();
+  showFrom(true);
+  return true;
+}
+
+// After a save or a deletion the selection is formed again; the house shown in it stays the
+// current one (or, when it is gone, the one after it).
+void HouseEntry::afterWrite() {
+  if (buildings_.isEmpty()) return;
+  if (auto r = houses_->reload(); !r) return app_.reportError(this, r.error());
+  const qint64 at = houses_->currentRowid();
+  houses_->setSelection(selectionOf(buildings_), kKey);
+  auto moved = at >= 0 ? houses_->moveToRowid(at) : houses_->first();
+  if (!moved) app_.reportError(this, moved.error());
+}
+
+// A house added here is not free and has no owner yet.
+Record HouseEntry::recordToInsert(const Record& values) const {
+  Record r = values;
+  r.insert(QStringLiteral("房主代号"), QString());
+  r.insert(QStringLiteral("房主姓名"), QString());
+  r.insert(QStringLiteral("是否空闲"), false);
+  return r;
+}
+
+void HouseEntry::leave() {
+  if (mode() != Mode::Browsing) cancel();  // leaving ends the editing; nothing is saved
+  if (browseWindow()) browseWindow()->hide();
+  hide();
+  emit left();
+}
+
+// --- chooser window ---
+
+HouseRegistration::HouseRegistration(AppContext& ctx)
+    : ChooserWindow(ctx, {QStringLiteral("大楼列表："), QStringLiteral("区内楼房列表："), QStringLiteral("被选中楼房："), kBuilding,
+                          {kBuilding, QStringLiteral("负责人")}, QStringLiteral("请选择大楼名称！")}) {
+  auto* frame = new QGroupBox(QStringLiteral("小区列表："), this);
+  estate_ = new QComboBox(frame);
+  estate_->setAccessibleName(frame->title());
+  (new QVBoxLayout(frame))->addWidget(estate_);
+  header()->addWidget(frame, 0, 0);
+  estate_->setFocus();  // the work starts with the estate
+  if (auto names = estateNames(ctx.store()); names) setListValues(estate_, names.value());
+  else ctx.reportError(this, names.error());
+  connect(estate_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index < 0) return;
+    clearChosen();
+    showBuildingsOfShownEstate();
+  });
+
+  entry_ = new HouseEntry(ctx, this);
+  entry_->hide();
+  connect(entry_, &HouseEntry::left, this, &HouseRegistration::backFromEntry);
+  onConfirm([this](const QStringList& names) { confirmBuildings(names); });
+}
+
+void HouseRegistration::showBuildingsOfShownEstate() {
+  const QString estate = shownText(estate_);
+  if (estate.isEmpty()) return clearCandidates();
+  auto any = ctx_.store().exists(QStringLiteral("tabdlinfo"), buildingsOfEstate(estate).condition());
+  if (!any) return ctx_.reportError(this, any.error());
+  if (!any.value()) {
+    clearCandidates();
+    ctx_.dialogs().exclamation(this, kFailed, QStringLiteral("请先生成大楼信息！"));
+    return;
+  }
+  showCandidates(buildingsOfEstate(estate));
+}
+
+void HouseRegistration::confirmBuildings(const QStringList& names) {
+  auto found = entry_->showHouses(names);
+  if (!found) return ctx_.reportError(this, found.error());
+  if (!found.value()) {
+    ctx_.dialogs().exclamation(this, kFailed, QStringLiteral("请先生成房屋信息！"));
+    return;
+  }
+  entry_->fillLists();
+  entry_->show();
+  entry_->raise();
+  entry_->activateWindow();
+}
+
+void HouseRegistration::backFromEntry() {
+  clearChosen();
+  showBuildingsOfShownEstate();
+  raise();
+  activateWindow();
+}
+
+// "退 出" ends the screen: its entry and browse windows go with it.
+void HouseRegistration::closeEvent(QCloseEvent* event) {
+  entry_->close();
+  ChooserWindow::closeEvent(event);
+}
+
+QUORVANE_SCREEN("房屋信息登记", HouseRegistration);
+
+}  // namespace quorvane
