@@ -21,9 +21,12 @@ BuildingRegistration::BuildingRegistration(AppContext& ctx)
   onConfirm([this](const QStringList& estates) { showBuildings(estates); });
 }
 
+// The chooser, kept above other windows, steps aside while the entry window is in use;
+// "退出大楼登记" brings it back.
 void BuildingRegistration::showBuildings(const QStringList& estates) {
   if (!entry_->showEstates(estates)) return;
   entry_->show();
+  hide();
   entry_->raise();
   entry_->activateWindow();
 }
@@ -109,6 +112,7 @@ void BuildingEntry::leave() {
   if (editing()) cancel();
   close();
   if (QWidget* chooser = parentWidget()) {
+    chooser->show();
     chooser->raise();
     chooser->activateWindow();
   }

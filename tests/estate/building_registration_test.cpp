@@ -53,6 +53,7 @@ class BuildingRegistrationTest : public ::testing::Test {
   void confirm() {
     click(chooser, "确 定");
     ASSERT_TRUE(entry->isVisible());
+    ASSERT_FALSE(chooser->isVisible());  // back with "退出大楼登记"
     ASSERT_TRUE(QTest::qWaitFor([this] { return QGuiApplication::focusWindow() == entry->windowHandle(); }, 1000));
   }
   void removeChosen(int row) {
@@ -198,6 +199,7 @@ TEST_F(BuildingRegistrationTest, ChangingTheEstateMovesTheBuildingToTheOtherSele
 
   click(entry, "退出大楼登记");
   EXPECT_FALSE(entry->isVisible());
+  EXPECT_TRUE(chooser->isVisible());
   EXPECT_EQ(chooser->chosenNames(), QStringList{"A"});
   removeChosen(0);
   add({1});
@@ -286,14 +288,24 @@ TEST_F(BuildingRegistrationTest, ABrowsedRowIsShownOnlyAfterLeavingTheSelection)
   EXPECT_FALSE(browse->isVisible());
 }
 
-TEST_F(BuildingRegistrationTest, ExitClosesEveryWindowOfTheScreen) {
+TEST_F(BuildingRegistrationTest, LeavingTheEntryEndsAnUnfinishedEntryAndExitClosesEveryWindow) {
   addEstate("A");
   addBuilding("A1", "A");
   open();
   add({0});
   confirm();
+  click(entry, "添 加");
+  typeInto(input(entry, "大楼编号："), "A9");
+  click(entry, "退出大楼登记");  // nothing is saved implicitly
+  EXPECT_EQ(t.store().count(Select("tabdlinfo")).value(), 1);
+  confirm();
+  EXPECT_TRUE(button(entry, "添 加"));
+  EXPECT_FALSE(input(entry, "大楼名称：")->isEnabled());
+  EXPECT_EQ(shown(), "A1");
   click(entry, "浏览");
   QPointer<QWidget> entryWindow = entry, browse = entry->browseWindow();
+  click(entry, "退出大楼登记");
+  EXPECT_FALSE(browse->isVisible());  // the browse window goes with the entry window
   click(chooser, "退 出");
   settle();
   EXPECT_FALSE(entryWindow);
