@@ -15,6 +15,13 @@ void RecordCursor::setSelection(const Condition& where, const QString& orderFiel
   clear();
 }
 
+StoreStatus RecordCursor::reselect(const Condition& where, const QString& orderField) {
+  where_ = where;
+  orderField_ = orderField;
+  if (!current_) return done();
+  return reload();
+}
+
 void RecordCursor::clear() {
   current_.reset();
   emit moved();

@@ -23,6 +23,9 @@ class RecordCursor : public QObject {
   // order field, in the program's text order of that field (ties in stored order).
   // Nothing is current afterwards.
   void setSelection(const Condition& where, const QString& orderField = {});
+  // The same, formed again while keeping the place: the current record stays current when it
+  // still belongs to the selection, else the one after its old place, else the last, else none.
+  StoreStatus reselect(const Condition& where, const QString& orderField = {});
   const TableDef& table() const { return table_; }
   const Condition& condition() const { return where_; }
 
