@@ -21,12 +21,10 @@ BuildingRegistration::BuildingRegistration(AppContext& ctx)
   onConfirm([this](const QStringList& estates) { showBuildings(estates); });
 }
 
-// The chooser, kept above other windows, steps aside while the entry window is in use;
-// "退出大楼登记" brings it back.
+// The chooser stays open behind the entry window, which is kept above it.
 void BuildingRegistration::showBuildings(const QStringList& estates) {
   if (!entry_->showEstates(estates)) return;
   entry_->show();
-  hide();
   entry_->raise();
   entry_->activateWindow();
 }
@@ -38,6 +36,7 @@ RecordEditorConfig BuildingEntry::config() {
   c.browseTitle = QStringLiteral("大楼信息浏览");
   c.exitCaption = QStringLiteral("退出大楼登记");
   c.spacedCaptions = true;
+  c.keptAbove = true;  // above its chooser window, which stays on top as well
   c.frameCaption = QStringLiteral("大楼信息栏：");
   c.key = KeyProduction::Typed;
   c.firstInput = kNumber;

@@ -53,7 +53,7 @@ class BuildingRegistrationTest : public ::testing::Test {
   void confirm() {
     click(chooser, "确 定");
     ASSERT_TRUE(entry->isVisible());
-    ASSERT_FALSE(chooser->isVisible());  // back with "退出大楼登记"
+    ASSERT_TRUE(chooser->isVisible());  // stays open behind the entry window
     ASSERT_TRUE(QTest::qWaitFor([this] { return QGuiApplication::focusWindow() == entry->windowHandle(); }, 1000));
   }
   void removeChosen(int row) {
