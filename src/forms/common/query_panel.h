@@ -76,7 +76,7 @@ class QueryPanel : public QWidget {
   bool placed_ = false;
 };
 
-// A query screen defined by its spec alone: QUORVANE_SCREEN("水费查询管理", QueryScreen<waterChargeQuery>)
+// A query screen defined by its QueryScreenSpec alone: QUORVANE_SCREEN("水费查询管理", QueryScreen<waterChargeQuery>)
 template <QueryScreenSpec (*Spec)()>
 class QueryScreen : public QueryPanel {
  public:
