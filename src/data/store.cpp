@@ -310,12 +310,12 @@ StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Re
   const TableDef& t = tableDef(tableName);
   // Only the fields the records give are bound; the others take the table's empty values
   // (empty texts, zero figures, blank dates), so a batch costs what it carries.
+  QSet<QString> named{t.key};
+  for (const Record& r : records)
+    for (auto it = r.keyBegin(); it != r.keyEnd(); ++it) named.insert(*it);
   QVector<int> given;
-  for (int i = 0; i < t.fields.size(); ++i) {
-    const QString& name = t.fields[i].name;
-    if (name == t.key || std::any_of(records.begin(), records.end(), [&](const Record& r) { return r.contains(name); }))
-      given << i;
-  }
+  for (int i = 0; i < t.fields.size(); ++i)
+    if (named.contains(t.fields[i].name)) given << i;
   const Record blank = blankRecord(t);
   QStringList cols, marks;
   QVector<QVariant> blankStored;
