@@ -100,7 +100,8 @@ void EqualHouse_Sqlite(benchmark::State& state) {
 }  // namespace
 
 #define SIZES ->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond)
-BENCHMARK(OpenWaterQuery_Screen) SIZES;
+// Over an empty table the opening is the window alone: the fixed cost the rows come on top of.
+BENCHMARK(OpenWaterQuery_Screen)->Arg(0) SIZES;
 BENCHMARK(OpenWaterQuery_Sqlite) SIZES;
 BENCHMARK(LikeOwner_Screen) SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(LikeOwner_Sqlite) SIZES->Unit(benchmark::kMillisecond);
