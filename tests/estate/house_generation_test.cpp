@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QSqlQuery>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -121,6 +122,33 @@ TEST_F(HouseGenerationTest, EstateAndBuildingMustBeChosen) {
   click(w, "开始生成");
   EXPECT_EQ(t.store().count(Select("tabfwinfo")).value(), 0);
   w->close();
+}
+
+}  // namespace
+
+namespace {
+
+// A disk that fills up in the middle of a generation: one clear message, not one house kept,
+// and the screen stays open so the user can try again once there is room.
+TEST_F(HouseGenerationTest, AFullDiskKeepsNoHouseOfTheGeneration) {
+  QSqlQuery limit(t.store().connection(Database::Main));
+  ASSERT_TRUE(limit.exec("PRAGMA page_count"));
+  ASSERT_TRUE(limit.next());
+  const int pages = limit.value(0).toInt();
+  ASSERT_TRUE(limit.exec(QString("PRAGMA max_page_count = %1").arg(pages + 2)));
+
+  QPointer<QWidget> w = openWith("东苑", 1, 10, 30, 10);
+  t.dialogs()
+      .expect(Box::Question, "房屋信息生成", "确认生成大楼 B 的房屋信息吗？")
+      .expect(Box::Error, "操作失败", "磁盘已满，数据未能保存。本次操作未做任何修改。");
+  click(w, "开始生成");
+  settle();
+  EXPECT_FALSE(w.isNull());
+  EXPECT_EQ(t.store().count(Select("tabfwinfo")).value(), 0);
+
+  ASSERT_TRUE(limit.exec("PRAGMA max_page_count = 1073741823"));
+  generate(w, "B");
+  EXPECT_EQ(t.store().count(Select("tabfwinfo")).value(), 3000);
 }
 
 }  // namespace
