@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 
 #include "data/formats.h"
+#include "data/sqlite_binding.h"
 #include "data/store.h"
 
 namespace quorvane {
@@ -29,23 +30,6 @@ QString displayText(const FieldDef& field, const QVariant& value) {
 }
 
 namespace {
-
-void bindValue(sqlite3_stmt* st, int i, const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::Bool:
-      sqlite3_bind_int64(st, i, v.toLongLong());
-      return;
-    case QMetaType::Double:
-      sqlite3_bind_double(st, i, v.toDouble());
-      return;
-    case QMetaType::QDate:
-      sqlite3_bind_text(st, i, v.toDate().toString(Qt::ISODate).toUtf8().constData(), -1, SQLITE_TRANSIENT);
-      return;
-    default:
-      if (v.isNull()) sqlite3_bind_null(st, i);
-      else sqlite3_bind_text(st, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-  }
-}
 
 // A column as the screens see the field (the same values fromStored gives).
 QVariant columnValue(sqlite3_stmt* st, int c, const FieldDef& f) {

@@ -25,6 +25,19 @@ Condition equals(const QString& field, const QString& value) {
   return {quoteName(field) + QStringLiteral(" = ?"), {rtrim(value)}};
 }
 
+Condition equalsAny(const QString& field, const QStringList& values) {
+  if (values.isEmpty()) return {QStringLiteral("0"), {}};
+  QStringList marks;
+  QVariantList binds;
+  for (const QString& v : values) {
+    marks << QStringLiteral("?");
+    binds << rtrim(v);
+  }
+  return {quoteName(field) + QStringLiteral(" IN (%1)").arg(marks.join(QStringLiteral(", "))), binds};
+}
+
+Condition rowidIs(qint64 rowid) { return {QStringLiteral("rowid = ?"), {rowid}}; }
+
 Condition isBlank(const QString& field) {
   return {quoteName(field) + QStringLiteral(" = ''"), {}};
 }
@@ -75,8 +88,14 @@ Select& Select::where(const Condition& c) {
   return *this;
 }
 
-Select& Select::orderByText(const QString& field) {
-  order_ = quoteName(field) + QStringLiteral(" COLLATE STROKE, rowid");
+Select& Select::orderByText(const QString& field, bool descending) {
+  const QString dir = descending ? QStringLiteral(" DESC") : QString();
+  order_ = quoteName(field) + QStringLiteral(" COLLATE STROKE") + dir + QStringLiteral(", rowid") + dir;
+  return *this;
+}
+
+Select& Select::orderByRowid(bool descending) {
+  order_ = descending ? QStringLiteral("rowid DESC") : QStringLiteral("rowid");
   return *this;
 }
 

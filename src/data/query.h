@@ -3,6 +3,7 @@
 // bound parameters; field and table names come from the table definitions.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include "data/table_def.h"
@@ -22,6 +23,10 @@ struct Condition {
 
 // Equal apart from trailing blanks (stored values carry none; the value is trimmed at the end).
 Condition equals(const QString& field, const QString& value);
+// Equal to one of the values (each apart from trailing blanks); no value matches no record.
+Condition equalsAny(const QString& field, const QStringList& values);
+// The record with this rowid.
+Condition rowidIs(qint64 rowid);
 // The character field holds nothing but blanks. Character fields are stored trimmed and never
 // NULL, so this is plain equality with '' and the field's index serves it.
 Condition isBlank(const QString& field);
@@ -46,7 +51,9 @@ class Select {
 
   Select& where(const Condition& c);
   // Ordered by a text field in the program's text order (secondary: stored order).
-  Select& orderByText(const QString& field);
+  Select& orderByText(const QString& field, bool descending = false);
+  // In stored order (the order at opening), or the other way round.
+  Select& orderByRowid(bool descending = false);
   // Ordered by a generated key, whose plain byte order is the text order (uses its index).
   Select& orderByKey(const QString& field, bool descending = false);
   Select& limit(int n, int offset = 0);

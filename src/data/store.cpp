@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "data/sqlite_binding.h"
 #include "data/text_order.h"
 
 namespace quorvane {
@@ -285,27 +286,6 @@ StoreResult<qint64> Store::insert(const QString& tableName, const Record& record
   return q.value().lastInsertId().toLongLong();
 }
 
-namespace {
-
-// Binds one stored value to a prepared statement of the C API.
-int bindStored(sqlite3_stmt* st, int column, const QVariant& v) {
-  if (v.isNull()) return sqlite3_bind_null(st, column);
-  switch (v.typeId()) {
-    case QMetaType::Double:
-      return sqlite3_bind_double(st, column, v.toDouble());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Bool:
-      return sqlite3_bind_int64(st, column, v.toLongLong());
-    default: {
-      const QByteArray text = v.toString().toUtf8();
-      return sqlite3_bind_text(st, column, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    }
-  }
-}
-
-}  // namespace
-
 StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Record>& records) {
   const TableDef& t = tableDef(tableName);
   // Only the fields the records give are bound; the others take the table's empty values
@@ -343,12 +323,12 @@ StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Re
       const FieldDef& f = t.fields[given[c]];
       const auto value = record.constFind(f.name);
       if (value == record.constEnd()) {
-        bindStored(st, c + 1, blankStored[c]);
+        bindValue(st, c + 1, blankStored[c]);
         continue;
       }
       auto v = toStored(f, value.value());
       if (!v) return v.error();
-      bindStored(st, c + 1, v.value());
+      bindValue(st, c + 1, v.value());
     }
     if (int rc = sqlite3_step(st); rc != SQLITE_DONE) return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
     inserted += sqlite3_changes(h);

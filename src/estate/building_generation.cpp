@@ -25,8 +25,7 @@ BuildingGeneration::BuildingGeneration(AppContext& ctx)
   addLabelled(basics, 2, 0, QStringLiteral("大楼位置："), location_);
   addLabelled(basics, 3, 0, QStringLiteral("负责人："), manager_);
 
-  if (auto names = estateNames(ctx.store())) setListValues(estate_, names.value());
-  else ctx.reportError(this, names.error());
+  setListValues(estate_, estateNames(ctx.store()), ctx);
 }
 
 void BuildingGeneration::generate() {

@@ -68,40 +68,23 @@ RecordEditorConfig BuildingEntry::config() {
   return c;
 }
 
-BuildingEntry::BuildingEntry(AppContext& ctx, QWidget* chooser) : RecordEditor(ctx, config(), chooser), ctx_(ctx) {
-  selection_ = new RecordCursor(ctx.store(), tableDef(kTable), this);
-  setNavigationCursor(selection_);
+BuildingEntry::BuildingEntry(AppContext& ctx, QWidget* chooser) : RecordEditor(ctx, config(), chooser) {
   if (auto names = estateNames(ctx.store())) inputs()->setListValues(QStringLiteral("所属区域"), names.value());
   else ctx.reportError(this, names.error());
   if (auto values = orientationValues(ctx.store())) inputs()->setListValues(QStringLiteral("朝向"), values.value());
   else ctx.reportError(this, values.error());
 }
 
-// 所属区域 equal to one of the names; each name travels as a bound value.
-Condition BuildingEntry::ofEstates(const QStringList& estates) {
-  Condition c;
-  for (const QString& name : estates) c = c.isEmpty() ? buildingsOfEstate(name).condition() : c || buildingsOfEstate(name).condition();
-  return c;
-}
-
 bool BuildingEntry::showEstates(const QStringList& estates) {
-  AppContext& ctx = ctx_;
-  const Condition where = ofEstates(estates);
-  auto any = ctx.store().exists(kTable, where);
-  if (!any) return ctx.reportError(this, any.error()), false;
-  if (!any.value()) {
-    ctx.dialogs().exclamation(parentWidget(), QStringLiteral("操作失败"), QStringLiteral("请先生成大楼信息！"));
+  // 所属区域 equal to one of the names; each name travels as a bound value.
+  auto shown = showSelection(equalsAny(QStringLiteral("所属区域"), estates), kNumber);
+  if (!shown) return ctx_.reportError(this, shown.error()), false;
+  if (!shown.value()) {
+    ctx_.dialogs().exclamation(parentWidget(), QStringLiteral("操作失败"), QStringLiteral("请先生成大楼信息！"));
     return false;
   }
-  if (editing()) cancel();  // a new selection ends an unfinished entry; nothing is saved
-  estates_ = estates;
-  selection_->setSelection(where, kNumber);
-  auto first = selection_->first();
-  if (!first) return ctx.reportError(this, first.error()), false;
   // The first building of the selection is the table's current record too.
-  if (auto moved = tableCursor().moveToRowid(selection_->currentRowid()); !moved) ctx.reportError(this, moved.error());
-  navigation()->enableAll();
-  showFrom(true);
+  if (auto moved = tableCursor().moveToRowid(selection()->currentRowid()); !moved) ctx_.reportError(this, moved.error());
   return true;
 }
 
@@ -115,12 +98,6 @@ void BuildingEntry::leave() {
     chooser->raise();
     chooser->activateWindow();
   }
-}
-
-// A save or a deletion may add buildings to the chosen estates, move one away or remove one:
-// the selection is formed again, keeping its place.
-void BuildingEntry::afterWrite() {
-  if (auto r = selection_->reselect(ofEstates(estates_), kNumber); !r) ctx_.reportError(this, r.error());
 }
 
 QUORVANE_SCREEN("大楼信息登记", BuildingRegistration);

@@ -36,14 +36,6 @@ class BuildingEntry : public RecordEditor {
 
  protected:
   void leave() override;
-  void afterWrite() override;
-
- private:
-  static Condition ofEstates(const QStringList& estates);
-
-  AppContext& ctx_;
-  RecordCursor* selection_;
-  QStringList estates_;  // the estates of the selection, as chosen at "确 定"
 };
 
 }  // namespace quorvane

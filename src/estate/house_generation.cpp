@@ -53,7 +53,7 @@ HouseGeneration::HouseGeneration(AppContext& ctx)
   left->addWidget(group(QStringLiteral("房屋信息模板："), tmpl));
 
   buildings_ = new GridModel(ctx.sharedStore(), this);
-  buildingGrid_ = makeRecordGrid(buildings_, QStringLiteral("大楼列表："), this);
+  buildingGrid_ = makeRecordGrid(ctx, buildings_, QStringLiteral("大楼列表："), this);
   buildingGrid_->horizontalHeader()->setStretchLastSection(true);
   auto* list = new QVBoxLayout;
   list->addWidget(buildingGrid_);
@@ -66,20 +66,12 @@ HouseGeneration::HouseGeneration(AppContext& ctx)
   connect(buildingGrid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
     chooseBuilding(buildings_->recordAt(index.row()).value(QStringLiteral("大楼名称")).toString());
   });
-  connect(buildings_, &GridModel::readFailed, this, [this](const QString& message) {
-    ctx_.dialogs().error(this, QStringLiteral("操作失败"), message);
-  });
   // Choosing another estate shows its buildings; the building chosen before stays chosen.
   connect(estate_, &QComboBox::currentIndexChanged, this, [this] { showBuildings(); });
 
-  Store& store = ctx.store();
-  auto fill = [&](QComboBox* box, const StoreResult<QStringList>& values) {
-    if (values) setListValues(box, values.value());
-    else ctx.reportError(this, values.error());
-  };
-  fill(estate_, estateNames(store));
-  fill(orientation_, orientationValues(store));
-  fill(ownership_, ownershipTypeValues(store));
+  setListValues(estate_, estateNames(ctx.store()), ctx);
+  setListValues(orientation_, orientationValues(ctx.store()), ctx);
+  setListValues(ownership_, ownershipTypeValues(ctx.store()), ctx);
   showBuildings();
 }
 

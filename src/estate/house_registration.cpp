@@ -7,7 +7,6 @@
 
 #include "data/store.h"
 #include "estate/estate_lookups.h"
-#include "forms/common/record_cursor.h"
 #include "forms/common/value_lists.h"
 #include "shell/core/app_context.h"
 
@@ -76,8 +75,7 @@ RecordEditorConfig HouseEntry::config() {
   return c;
 }
 
-HouseEntry::HouseEntry(AppContext& ctx, QWidget* owner) : RecordEditor(ctx, config(), owner), app_(ctx) {
-  houses_ = new RecordCursor(ctx.store(), tableDef(kTable), this);
+HouseEntry::HouseEntry(AppContext& ctx, QWidget* owner) : RecordEditor(ctx, config(), owner) {
   fillLists();
   for (const QString& f : {kRoom, kEstate, kBuilding}) inputs()->input(f)->installEventFilter(this);
   // Choosing an estate offers its buildings (the user's choice only, not a record being shown).
@@ -85,7 +83,7 @@ HouseEntry::HouseEntry(AppContext& ctx, QWidget* owner) : RecordEditor(ctx, conf
 }
 
 void HouseEntry::fillLists() {
-  Store& store = app_.store();
+  Store& store = ctx_.store();
   const std::pair<QString, StoreResult<QStringList>> lists[] = {
       {QStringLiteral("朝向"), orientationValues(store)},
       {QStringLiteral("权属类型"), ownershipTypeValues(store)},
@@ -93,7 +91,7 @@ void HouseEntry::fillLists() {
       {kBuilding, fieldValues(store, Select(QStringLiteral("tabdlinfo")), kBuilding)},
   };
   for (const auto& [field, values] : lists) {
-    if (!values) return app_.reportError(this, values.error());
+    if (!values) return ctx_.reportError(this, values.error());
     QStringList offered = values.value();
     offered.removeDuplicates();  // equally named buildings of several estates are one choice
     inputs()->setListValues(field, offered);
@@ -105,8 +103,8 @@ QString HouseEntry::shown(const QString& field) const { return inputs()->value(f
 void HouseEntry::offerBuildings() {
   const QString estate = shown(kEstate);
   if (estate.isEmpty()) return;
-  auto names = buildingNames(app_.store(), estate);
-  if (!names) return app_.reportError(this, names.error());
+  auto names = buildingNames(ctx_.store(), estate);
+  if (!names) return ctx_.reportError(this, names.error());
   // A building of another estate stays no choice: the list offers this estate's buildings,
   // keeping the one shown only when it belongs to them.
   QComboBox* list = inputs()->list(kBuilding);
@@ -114,7 +112,7 @@ void HouseEntry::offerBuildings() {
   setListValues(list, names.value());
   if (names.value().contains(building)) list->setCurrentIndex(list->findText(building));
   if (names.value().isEmpty())
-    app_.dialogs().exclamation(this, kFailed, QStringLiteral("请先生成[") + estate + QStringLiteral("]小区的大楼信息！"));
+    ctx_.dialogs().exclamation(this, kFailed, QStringLiteral("请先生成[") + estate + QStringLiteral("]小区的大楼信息！"));
 }
 
 bool HouseEntry::composeKey() {
@@ -128,7 +126,7 @@ bool HouseEntry::eventFilter(QObject* watched, QEvent* event) {
   if (editing() && leftInput(event)) {
     if (watched == inputs()->input(kRoom)) {
       if (!composeKey())
-        app_.dialogs().exclamation(this, kFailed, QStringLiteral("小区名称、大楼名称和房间号码不能为空！"));
+        ctx_.dialogs().exclamation(this, kFailed, QStringLiteral("小区名称、大楼名称和房间号码不能为空！"));
     } else if (watched == inputs()->input(kEstate)) {
       offerBuildings();
       composeKey();
@@ -140,34 +138,9 @@ bool HouseEntry::eventFilter(QObject* watched, QEvent* event) {
   return RecordEditor::eventFilter(watched, event);
 }
 
-Condition HouseEntry::selectionOf(const QStringList& buildings) const {
-  Condition c = equals(kBuilding, buildings.value(0));
-  for (qsizetype i = 1; i < buildings.size(); ++i) c = c || equals(kBuilding, buildings.at(i));
-  return c;
-}
-
+// By building name alone, so the houses of an equally named building of another estate come too.
 StoreResult<bool> HouseEntry::showHouses(const QStringList& buildings) {
-  const Condition where = selectionOf(buildings);
-  auto any = app_.store().exists(kTable, where);
-  if (!any || !any.value()) return any;
-  buildings_ = buildings;
-  houses_->setSelection(where, kKey);
-  if (auto r = houses_->first(); !r) return r.error();
-  setNavigationCursor(houses_);
-  navigation()->enableAll();
-  showFrom(true);
-  return true;
-}
-
-// After a save or a deletion the selection is formed again; the house shown in it stays the
-// current one (or, when it is gone, the one after it).
-void HouseEntry::afterWrite() {
-  if (buildings_.isEmpty()) return;
-  if (auto r = houses_->reload(); !r) return app_.reportError(this, r.error());
-  const qint64 at = houses_->currentRowid();
-  houses_->setSelection(selectionOf(buildings_), kKey);
-  auto moved = at >= 0 ? houses_->moveToRowid(at) : houses_->first();
-  if (!moved) app_.reportError(this, moved.error());
+  return showSelection(equalsAny(kBuilding, buildings), kKey);
 }
 
 // A house added here is not free and has no owner yet.
@@ -197,8 +170,7 @@ HouseRegistration::HouseRegistration(AppContext& ctx)
   (new QVBoxLayout(frame))->addWidget(estate_);
   header()->addWidget(frame, 0, 0);
   estate_->setFocus();  // the work starts with the estate
-  if (auto names = estateNames(ctx.store()); names) setListValues(estate_, names.value());
-  else ctx.reportError(this, names.error());
+  setListValues(estate_, estateNames(ctx.store()), ctx);
   connect(estate_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (index < 0) return;
     clearChosen();

@@ -28,7 +28,6 @@ class HouseEntry : public RecordEditor {
 
  protected:
   void leave() override;
-  void afterWrite() override;
   Record recordToInsert(const Record& values) const override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -38,11 +37,6 @@ class HouseEntry : public RecordEditor {
   void offerBuildings();
   // Estate name + building name + room number into the key; false when one of them is empty.
   bool composeKey();
-  Condition selectionOf(const QStringList& buildings) const;
-
-  AppContext& app_;
-  RecordCursor* houses_;
-  QStringList buildings_;
 };
 
 class HouseRegistration : public ChooserWindow {

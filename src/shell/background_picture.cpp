@@ -4,11 +4,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "forms/common/picture_box.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
-
-QString pictureFilter() { return QStringLiteral("图片 (*.bmp *.jpg)"); }
 
 void chooseBackgroundPicture(AppContext& ctx, QWidget* parent) {
   const QString path = ctx.dialogs().openFile(parent, QStringLiteral("背景设置"), pictureFilter());

@@ -10,8 +10,6 @@ namespace quorvane {
 
 class AppContext;
 
-// The open-file filter of both picture dialogs.
-QString pictureFilter();
 // "背景设置": the chosen file's full path goes to ppath and rpicture becomes true. Cancelling
 // the dialog changes nothing.
 void chooseBackgroundPicture(AppContext& ctx, QWidget* parent);

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "forms/common/picture_box.h"
 #include "shell/background_picture.h"
 #include "shell/core/app_context.h"
 #include "shell/departments.h"

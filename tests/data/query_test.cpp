@@ -81,3 +81,19 @@ TEST(QueryOps, DateRangeIsInclusive) {
   auto none = t.store().count(Select("tabpb").where(dateBetween("日期", QDate(2026, 12, 31), QDate(2026, 12, 1))));
   EXPECT_EQ(none.value(), 0);  // start after end finds nothing
 }
+
+// A selection over chosen names: each name is a value (quotes and "%" included), trailing
+// blanks do not count, and choosing nothing selects nothing (not everything).
+TEST(QueryOps, EqualsAnyOfTheChosenNames) {
+  test::TestContext t;
+  int n = 0;
+  for (const QString& s : kStored)
+    ASSERT_TRUE(t.store().insert("tabyginfo", {{"员工编号", QString("YG%1").arg(++n, 5, 10, QChar('0'))}, {"姓名", s}}).ok());
+  auto names = [&](const QStringList& chosen) {
+    QStringList out;
+    for (const Record& r : t.store().select(Select("tabyginfo").where(equalsAny("姓名", chosen))).value()) out << r.value("姓名").toString();
+    return out;
+  };
+  EXPECT_EQ(names({"O'Brien", "张三  ", "50%"}), (QStringList{"张三", "O'Brien", "50%"}));
+  EXPECT_TRUE(names({}).isEmpty());
+}

@@ -236,6 +236,27 @@ TEST_F(BuildingRegistrationTest, SaveAndDeleteFormTheSelectionAgain) {
   EXPECT_EQ(walk(), (QStringList{"A0", "A2"}));
 }
 
+// After a deletion the window shows the table's own current record, and the selection is read
+// again from where it stood: it stands on the building after the deleted one, so the next step
+// finds the end there.
+TEST_F(BuildingRegistrationTest, TheSelectionKeepsItsPlaceAfterADeletion) {
+  addEstate("A");
+  for (const char* n : {"A1", "A2", "A3", "A4"}) addBuilding(n, "A");
+  open();
+  add({0});
+  confirm();
+  click(entry, "下一个");
+  click(entry, "下一个");  // on A3
+  t.dialogs().expect(Box::Question, "大楼信息登记", "确定要删除吗？").expect(Box::Exclamation, "操作成功！", "删除完毕");
+  click(entry, "删 除");
+  EXPECT_EQ(shown(), "A1");  // the table's current record since "确 定"
+  t.dialogs().expect(Box::Exclamation, "管理窗口", "已经是最后一条记录");
+  click(entry, "下一个");
+  EXPECT_EQ(shown(), "A4");
+  click(entry, "上一个");
+  EXPECT_EQ(shown(), "A2");
+}
+
 TEST_F(BuildingRegistrationTest, EstateNamesAreComparedAsValues) {
   for (const char* name : {"%", "O'Brien", "O_Brien"}) addEstate(name);
   addBuilding("P1", "%");

@@ -345,3 +345,27 @@ TEST_F(HouseRegistrationTest, LeavingTheEntryResetsTheChooserAndExitClosesEveryt
 }
 
 }  // namespace
+
+namespace {
+
+// "确 定" pressed in the chooser while the entry window is adding: the unfinished entry ends
+// unsaved and the new selection's first house is shown in closed inputs, not in the open ones.
+TEST_F(HouseRegistrationTest, ANewSelectionEndsAnUnfinishedEntry) {
+  addHouse("东苑", "B", "1101");
+  addHouse("东苑", "C", "1201");
+  open();
+  enter("东苑", {"B"});
+  click(e, "添加");
+  ASSERT_TRUE(e->editing());
+  typeInto(input(e, "单    元："), "9");
+  addBuildings({"C"});
+  click(chooser, "确 定");
+  settle();
+  EXPECT_FALSE(e->editing());
+  EXPECT_EQ(e->mode(), RecordEditor::Mode::Browsing);
+  EXPECT_EQ(shown("房间编号："), "东苑B1101");
+  EXPECT_FALSE(input(e, "单    元：")->isEnabled());
+  EXPECT_EQ(houses(), 2);
+}
+
+}  // namespace

@@ -9,16 +9,14 @@
 #include "data/grid_model.h"
 #include "forms/common/record_cursor.h"
 #include "forms/common/record_grid.h"
-#include "forms/common/screen_window.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
 
 BrowseWindow::BrowseWindow(AppContext& ctx, RecordCursor& tableCursor, const QString& title, QWidget* owner)
-    : QWidget(owner, screenWindowFlags(WindowButtons::None)), ctx_(ctx), cursor_(tableCursor) {
-  setWindowTitle(title);
+    : ScreenWindow(ctx, title, WindowButtons::None, true, owner), cursor_(tableCursor) {
   model_ = new GridModel(ctx.sharedStore(), this);
-  grid_ = makeRecordGrid(model_, title, this);
+  grid_ = makeRecordGrid(ctx, model_, title, this);
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
   grid_->horizontalHeader()->setDefaultSectionSize(110);
   auto* exit = new QPushButton(QStringLiteral("退出") + title, this);
@@ -31,8 +29,6 @@ BrowseWindow::BrowseWindow(AppContext& ctx, RecordCursor& tableCursor, const QSt
 
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& index) { choose(index.row()); });
-  connect(model_, &GridModel::readFailed, this,
-          [this](const QString& message) { ctx_.dialogs().error(this, QStringLiteral("操作失败"), message); });
   connect(exit, &QPushButton::clicked, this, &QWidget::hide);
 }
 
@@ -46,10 +42,6 @@ void BrowseWindow::open() {
     grid_->selectRow(row);
     grid_->scrollTo(model_->index(row, 0));
     break;
-  }
-  if (!placed_) {
-    placed_ = true;
-    centreOver(this, parentWidget());
   }
   show();
   raise();

@@ -2,7 +2,7 @@
 // The browse window of a record editor: a read-only grid over the whole edited table (one
 // column per field, headed by the field names, rows fetched as the grid scrolls) and an exit
 // button that hides it. Choosing a row makes that record the table's current record.
-#include <QWidget>
+#include "forms/common/screen_window.h"
 
 class QTableView;
 class QPushButton;
@@ -13,7 +13,7 @@ class AppContext;
 class GridModel;
 class RecordCursor;
 
-class BrowseWindow : public QWidget {
+class BrowseWindow : public ScreenWindow {
   Q_OBJECT
  public:
   BrowseWindow(AppContext& ctx, RecordCursor& tableCursor, const QString& title, QWidget* owner);
@@ -27,11 +27,9 @@ class BrowseWindow : public QWidget {
  private:
   void choose(int row);
 
-  AppContext& ctx_;
   RecordCursor& cursor_;
   GridModel* model_;
   QTableView* grid_;
-  bool placed_ = false;
 };
 
 }  // namespace quorvane

@@ -13,14 +13,13 @@ namespace quorvane {
 
 ChooserWindow::ChooserWindow(AppContext& ctx, Captions captions)
     : ScreenWindow(ctx, captions.window, WindowButtons::None),  // no close box: "退 出" ends the screen
-      ctx_(ctx),
       captions_(std::move(captions)) {
   auto* outer = new QVBoxLayout(this);
   header_ = new QGridLayout;
   outer->addLayout(header_);
 
   candidates_ = new GridModel(ctx.sharedStore(), this);
-  grid_ = makeRecordGrid(candidates_, captions_.candidates, this, QAbstractItemView::ExtendedSelection);
+  grid_ = makeRecordGrid(ctx, candidates_, captions_.candidates, this, QAbstractItemView::ExtendedSelection);
   grid_->horizontalHeader()->setStretchLastSection(true);
   chosen_ = new QListWidget(this);
   chosen_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -51,8 +50,6 @@ ChooserWindow::ChooserWindow(AppContext& ctx, Captions captions)
 
   connect(grid_, &QTableView::doubleClicked, this, [this] { addSelected(); });
   connect(chosen_, &QListWidget::itemDoubleClicked, this, [this] { removeSelected(); });
-  connect(candidates_, &GridModel::readFailed, this,
-          [this](const QString& message) { ctx_.dialogs().error(this, QStringLiteral("操作失败"), message); });
   setMinimumSize(560, 360);
 }
 

@@ -45,9 +45,6 @@ class ChooserWindow : public ScreenWindow {
   void removeSelected();
   void confirm();
 
- protected:
-  AppContext& ctx_;
-
  private:
   Captions captions_;
   GridModel* candidates_;

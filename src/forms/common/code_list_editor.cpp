@@ -80,9 +80,7 @@ void CodeListEditor::build() {
   auto* listFrame = new QGroupBox(config_.listFrame, this);
   auto* listLayout = new QVBoxLayout(listFrame);
   model_ = new GridModel(ctx().sharedStore(), this);
-  connect(model_, &GridModel::readFailed, this,
-          [this](const QString& message) { ctx().dialogs().error(this, QStringLiteral("操作失败"), message); });
-  grid_ = makeRecordGrid(model_, withoutColon(config_.listFrame), listFrame);
+  grid_ = makeRecordGrid(ctx_, model_, withoutColon(config_.listFrame), listFrame);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   grid_->setMinimumSize(320, 220);
   listLayout->addWidget(grid_);
@@ -109,7 +107,7 @@ void CodeListEditor::build() {
 
 QString CodeListEditor::valueText() const { return valueBox_->text().trimmed(); }
 
-Condition CodeListEditor::currentEntry() const { return raw(QStringLiteral("rowid = ?"), {current_}); }
+Condition CodeListEditor::currentEntry() const { return rowidIs(current_); }
 
 void CodeListEditor::setAdding(bool adding) {
   adding_ = adding;
@@ -121,9 +119,7 @@ void CodeListEditor::firstButtonPressed() {
   writePending();
   if (adding_) {  // 保 存: the value is already in the entry; nothing is checked
     setAdding(false);
-    binding_ = true;
-    model_->refresh();
-    binding_ = false;
+    refreshGrid();
     showCurrentInGrid();
     return;
   }
@@ -135,9 +131,7 @@ void CodeListEditor::firstButtonPressed() {
   }
   setAdding(true);
   entry.insert(QStringLiteral("rowid"), rowid.value());
-  binding_ = true;
-  model_->refresh();
-  binding_ = false;
+  refreshGrid();
   bind(entry);
   valueBox_->setFocus();
 }
@@ -164,25 +158,22 @@ bool CodeListEditor::approveDeletion(const QString&) { return true; }
 bool CodeListEditor::keptOnCancel(const QString&) const { return false; }
 
 bool CodeListEditor::deleteByValue(const QString& value) {
-  return removeWhere(equals(config_.valueField, value) || isBlank(config_.valueField), QStringLiteral("暂时不能删除"));
+  // One exclusive write: the matching entries and the blank ones go together, and their space
+  // is given back at once.
+  return removed(ctx().store().removeWithBlanks(table_.name, config_.valueField, value), QStringLiteral("暂时不能删除"));
 }
 
 bool CodeListEditor::deleteBlankEntries(const QString& whenBusy) {
-  return removeWhere(isBlank(config_.valueField), whenBusy);
+  return removed(ctx().store().remove(table_.name, isBlank(config_.valueField)), whenBusy);
 }
 
-bool CodeListEditor::removeWhere(const Condition& where, const QString& whenBusy) {
-  // One exclusive write: the matching entries and the blank ones go together, and their space
-  // is given back at once.
-  auto removed = ctx().store().remove(table_.name, where);
-  if (!removed) reportFailure(removed.error(), whenBusy);
-  return removed.ok();
+bool CodeListEditor::removed(const StoreResult<int>& result, const QString& whenBusy) {
+  if (!result) reportFailure(result.error(), whenBusy);
+  return result.ok();
 }
 
 void CodeListEditor::rebind() {
-  binding_ = true;
-  model_->refresh();
-  binding_ = false;
+  refreshGrid();
   auto first = ctx().store().first(Select(table_));
   if (!first) reportFailure(first.error(), QStringLiteral("暂时不能读取"));
   bind(first ? first.value() : std::nullopt);
@@ -204,6 +195,12 @@ void CodeListEditor::bind(const std::optional<Record>& entry) {
   showCurrentInGrid();
 }
 
+void CodeListEditor::refreshGrid() {
+  binding_ = true;  // the grid's current row moves while it is read again: no entry is chosen
+  model_->refresh();
+  binding_ = false;
+}
+
 void CodeListEditor::showCurrentInGrid() {
   binding_ = true;
   const int row = current_ >= 0 ? model_->rowOfRowid(current_) : -1;
@@ -220,7 +217,7 @@ void CodeListEditor::showCurrentInGrid() {
 void CodeListEditor::rowChosen(int row) {
   const qint64 rowid = model_->rowidAt(row);
   writePending();
-  auto entry = ctx().store().first(Select(table_).where(raw(QStringLiteral("rowid = ?"), {rowid})));
+  auto entry = ctx().store().first(Select(table_).where(rowidIs(rowid)));
   if (!entry) {
     reportFailure(entry.error(), QStringLiteral("暂时不能读取"));
     return;
@@ -248,9 +245,7 @@ void CodeListEditor::writePending() {
     n.box->setValue(shown_.value(n.field).toDouble());
     n.box->setModified(false);
   }
-  binding_ = true;
-  model_->refresh();
-  binding_ = false;
+  refreshGrid();
   showCurrentInGrid();
 }
 

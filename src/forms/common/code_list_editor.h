@@ -93,7 +93,10 @@ class CodeListEditor : public ScreenWindow {
   // Writes the values into the current entry in one statement; false (and told) when not done.
   bool writeValues(const Record& values);
   void tickToggled(const BoundTick& tick, bool ticked);
-  bool removeWhere(const Condition& where, const QString& whenBusy);
+  // True when the deletion was done; a failure is told.
+  bool removed(const StoreResult<int>& result, const QString& whenBusy);
+  // Reads the grid again without taking the row it lands on for a choice of the user.
+  void refreshGrid();
   void reportFailure(const StoreError& error, const QString& whenBusy);
   Condition currentEntry() const;
 

@@ -11,7 +11,6 @@ namespace quorvane {
 
 GenerationWindow::GenerationWindow(AppContext& ctx, const QString& windowTitle, const QString& boxTitle, bool minimiseButton)
     : ScreenWindow(ctx, windowTitle, minimiseButton ? WindowButtons::CloseAndMinimise : WindowButtons::Close),
-      ctx_(ctx),
       boxTitle_(boxTitle) {
   auto* outer = new QVBoxLayout(this);
   groups_ = new QVBoxLayout;

@@ -39,8 +39,6 @@ class GenerationWindow : public ScreenWindow {
   bool insertMissing(const QString& table, const QVector<Record>& records);
   void tell(const QString& title, const QString& text);
 
-  AppContext& ctx_;
-
  private:
   QString boxTitle_;
   QVBoxLayout* groups_;

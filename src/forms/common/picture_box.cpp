@@ -12,6 +12,8 @@
 
 namespace quorvane {
 
+QString pictureFilter() { return QStringLiteral("图片 (*.bmp *.jpg)"); }
+
 PictureBox::PictureBox(Dialogs& dialogs, QString emptyImage, QWidget* parent)
     : QWidget(parent), dialogs_(dialogs), emptyImage_(std::move(emptyImage)) {
   view_ = new QLabel(this);
@@ -40,15 +42,13 @@ QWidget* PictureBox::picture() const { return view_; }
 
 void PictureBox::setPath(const QString& path) {
   path_ = path;
-  redraw();
+  display(path_.isEmpty() ? QImage() : QImageReader(path_).read());
 }
 
-void PictureBox::redraw() {
+void PictureBox::display(const QImage& image) {
   view_->clear();
   view_->setToolTip(QDir::toNativeSeparators(path_));
   if (path_.isEmpty()) return;
-  QImageReader reader(path_);
-  const QImage image = reader.read();
   if (!image.isNull()) {
     view_->setScaledContents(true);
     view_->setPixmap(QPixmap::fromImage(image));
@@ -61,14 +61,16 @@ void PictureBox::redraw() {
 }
 
 void PictureBox::choose() {
-  const QString file = dialogs_.openFile(window(), QStringLiteral("追加图片"), QStringLiteral("图片 (*.bmp *.jpg)"));
+  const QString file = dialogs_.openFile(window(), QStringLiteral("追加图片"), pictureFilter());
   if (file.isEmpty()) return;  // cancelled: the picture stays as it was
-  if (QImageReader(file).read().isNull()) {
+  const QImage image = QImageReader(file).read();  // read once: checked, then shown
+  if (image.isNull()) {
     dialogs_.exclamation(window(), QStringLiteral("操作失败"),
                          QStringLiteral("图片文件“%1”无法读取，概貌图未改变。").arg(QDir::toNativeSeparators(file)));
     return;
   }
-  setPath(QFileInfo(file).absoluteFilePath());
+  path_ = QFileInfo(file).absoluteFilePath();
+  display(image);
 }
 
 void PictureBox::setEditable(bool editable) {

@@ -7,9 +7,14 @@
 class QLabel;
 class QPushButton;
 
+class QImage;
+
 namespace quorvane {
 
 class Dialogs;
+
+// The open-file filter of every picture dialog of the program.
+QString pictureFilter();
 
 class PictureBox : public QWidget {
   Q_OBJECT
@@ -29,7 +34,8 @@ class PictureBox : public QWidget {
 
  private:
   void choose();
-  void redraw();
+  // Shows the picture read from path_ (a null one when it could not be read).
+  void display(const QImage& image);
 
   Dialogs& dialogs_;
   QString emptyImage_;

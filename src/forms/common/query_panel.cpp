@@ -1,24 +1,15 @@
 #include "forms/common/query_panel.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "forms/common/record_grid.h"
-#include "forms/common/screen_window.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
 namespace {
-
-Qt::WindowFlags windowFlagsFor(bool maximisable) {
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-  if (maximisable) flags |= Qt::WindowMaximizeButtonHint;
-  return flags;
-}
 
 QLabel* captionFor(const QString& caption, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(caption, parent);
@@ -29,15 +20,14 @@ QLabel* captionFor(const QString& caption, QWidget* buddy, QWidget* parent) {
 }  // namespace
 
 QueryPanel::QueryPanel(AppContext& ctx, QueryScreenSpec spec, QWidget* parent)
-    : QWidget(parent, windowFlagsFor(spec.maximisable)),
-      ctx_(ctx),
+    : ScreenWindow(ctx, spec.caption, spec.maximisable ? WindowButtons::CloseAndMaximise : WindowButtons::Close,
+                   false, parent),
       spec_(std::move(spec)),
       table_(tableDef(spec_.table)),
       model_(new GridModel(ctx.sharedStore(), this)) {
-  setWindowTitle(spec_.caption);
   const int year = ctx_.clock().today().year();
 
-  grid_ = makeRecordGrid(model_, spec_.listLabel, this, QAbstractItemView::ExtendedSelection);
+  grid_ = makeRecordGrid(ctx, model_, spec_.listLabel, this, QAbstractItemView::ExtendedSelection);
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
   listLabel_ = captionFor(spec_.listLabel, grid_, this);
 
@@ -64,8 +54,6 @@ QueryPanel::QueryPanel(AppContext& ctx, QueryScreenSpec spec, QWidget* parent)
   // Enter in the value box or a date box runs the search, as "查询" does.
   for (QLineEdit* box : {condition_->valueBox(), static_cast<QLineEdit*>(start_), static_cast<QLineEdit*>(end_)})
     connect(box, &QLineEdit::returnPressed, this, &QueryPanel::search);
-  connect(model_, &GridModel::readFailed, this,
-          [this](const QString& message) { ctx_.reportError(this, StoreError{StoreError::Kind::Other, message}); });
 
   // The whole table in stored order until the first search.
   showResult(Select(table_));
@@ -175,13 +163,6 @@ void QueryPanel::sizeColumns() {
     const int content = f.kind == FieldKind::Character ? qMin(f.width, 14) * digit : fm.horizontalAdvance(QStringLiteral("00.00.00"));
     grid_->setColumnWidth(c, qMax(fm.horizontalAdvance(f.name), content) + padding);
   }
-}
-
-void QueryPanel::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (placed_) return;
-  placed_ = true;
-  centreOver(this, parentWidget());
 }
 
 }  // namespace quorvane

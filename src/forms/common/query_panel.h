@@ -14,6 +14,7 @@
 #include "forms/common/inputs.h"
 #include "forms/common/query_condition_inputs.h"
 #include "forms/common/query_search.h"
+#include "forms/common/screen_window.h"
 
 namespace quorvane {
 
@@ -33,7 +34,7 @@ struct QueryScreenSpec {
   bool maximisable = false;
 };
 
-class QueryPanel : public QWidget {
+class QueryPanel : public ScreenWindow {
   Q_OBJECT
  public:
   QueryPanel(AppContext& ctx, QueryScreenSpec spec, QWidget* parent = nullptr);
@@ -46,9 +47,6 @@ class QueryPanel : public QWidget {
   // The "查询" button's work.
   void search();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   void buildLayout();
   void conditionToggled(bool on);
@@ -58,7 +56,6 @@ class QueryPanel : public QWidget {
   void showResult(const Select& selection);
   void sizeColumns();
 
-  AppContext& ctx_;
   QueryScreenSpec spec_;
   const TableDef& table_;
   GridModel* model_;
@@ -73,7 +70,6 @@ class QueryPanel : public QWidget {
   DateBox* end_;
   QPushButton* searchButton_;
   QPushButton* exitButton_;
-  bool placed_ = false;
 };
 
 // A query screen defined by its QueryScreenSpec alone: QUORVANE_SCREEN("水费查询管理", QueryScreen<waterChargeQuery>)

@@ -1,7 +1,5 @@
 #include "forms/common/record_cursor.h"
 
-#include <QSqlQuery>
-
 #include "data/store.h"
 
 namespace quorvane {
@@ -28,23 +26,11 @@ void RecordCursor::clear() {
 }
 
 StoreResult<std::optional<Record>> RecordCursor::fetch(const Condition& position, bool descending) const {
-  QStringList cols{QStringLiteral("rowid")};
-  for (const FieldDef& f : table_.fields) cols << quoteName(f.name);
-  const Condition c = where_ && position;
-  const QString dir = descending ? QStringLiteral(" DESC") : QString();
-  const QString order = orderField_.isEmpty()
-                            ? QStringLiteral("rowid") + dir
-                            : quoteName(orderField_) + QStringLiteral(" COLLATE STROKE") + dir + QStringLiteral(", rowid") + dir;
-  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), quoteName(table_.name));
-  if (!c.isEmpty()) sql += QStringLiteral(" WHERE ") + c.sql;
-  sql += QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT 1");
-  auto q = store_.exec(table_.database, sql, c.binds);
-  if (!q) return q.error();
-  if (!q.value().next()) return std::optional<Record>();
-  Record r;
-  r.insert(QStringLiteral("rowid"), q.value().value(0).toLongLong());
-  for (int i = 0; i < table_.fields.size(); ++i) r.insert(table_.fields[i].name, fromStored(table_.fields[i], q.value().value(i + 1)));
-  return std::optional<Record>(r);
+  Select s(table_);
+  s.where(where_ && position);
+  if (orderField_.isEmpty()) s.orderByRowid(descending);
+  else s.orderByText(orderField_, descending);
+  return store_.first(s);
 }
 
 // The records beyond r in the order moved through: after it, or before it.
@@ -98,7 +84,7 @@ StoreResult<RecordCursor::Step> RecordCursor::previous() {
 }
 
 StoreResult<bool> RecordCursor::moveToRowid(qint64 rowid) {
-  return take(raw(QStringLiteral("rowid = ?"), {rowid}), false);
+  return take(rowidIs(rowid), false);
 }
 
 StoreStatus RecordCursor::reload() {

@@ -32,11 +32,9 @@ struct RecordEditor::Written {
 };
 
 RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* parent)
-    : QWidget(parent ? parent : ctx.screens().owner(), screenWindowFlags(config.windowButtons, config.keptAbove)),
-      ctx_(ctx),
+    : ScreenWindow(ctx, config.title, config.windowButtons, config.keptAbove, parent),
       config_(std::move(config)),
       table_(tableDef(config_.table)) {
-  setWindowTitle(config_.title);
   tableCursor_ = new RecordCursor(ctx.store(), table_, this);
   navCursor_ = tableCursor_;
   shown_ = tableCursor_;
@@ -47,7 +45,7 @@ RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* 
   navigation_ = new NavigationGroup(ctx, {config_.navigationCaptions, config_.boxAtFirst}, this);
   navigation_->setCursor(tableCursor_);
   connect(navigation_, &NavigationGroup::stepped, this, [this] {
-    shown_ = navCursor_ ? navCursor_.data() : tableCursor_;
+    shown_ = navCursor_;
     showRecord();
   });
 
@@ -121,13 +119,29 @@ QPushButton* RecordEditor::commandButton(const QString& caption) const {
   return nullptr;
 }
 
-void RecordEditor::setNavigationCursor(RecordCursor* cursor) {
-  navCursor_ = cursor ? cursor : tableCursor_;
-  navigation_->setCursor(navCursor_);
+StoreResult<bool> RecordEditor::showSelection(const Condition& where, const QString& orderField) {
+  auto any = ctx_.store().exists(table_.name, where);
+  if (!any || !any.value()) return any;
+  if (editing_) cancel();  // a new selection ends an unfinished entry; nothing is saved
+  if (!selection_) selection_ = new RecordCursor(ctx_.store(), table_, this);
+  selection_->setSelection(where, orderField);
+  if (auto r = selection_->first(); !r) return r.error();
+  navCursor_ = selection_;
+  navigation_->setCursor(selection_);
+  navigation_->enableAll();
+  showFrom(true);
+  return true;
+}
+
+void RecordEditor::reformSelection() {
+  if (!selection_) return;
+  // The selection is a condition, not a copy: records added to it or moved out of it by the
+  // write are met on the next step; only the place has to be found again.
+  if (auto r = selection_->reload(); !r) fail(r.error());
 }
 
 void RecordEditor::showFrom(bool selection) {
-  shown_ = selection && navCursor_ ? navCursor_.data() : tableCursor_;
+  shown_ = selection ? navCursor_ : tableCursor_;
   showRecord();
 }
 
@@ -323,6 +337,7 @@ void RecordEditor::saveToggling(const Record& values) {
     return setMode(was);
   }
   leaveEditing();
+  reformSelection();
   afterWrite();
 }
 
@@ -337,12 +352,13 @@ void RecordEditor::saveSixButton(const Record& values) {
     return;
   }
   leaveEditing();
+  reformSelection();
   afterWrite();
 }
 
 void RecordEditor::closeEvent(QCloseEvent* event) {
   if (browse_) browse_->hide();  // the browse window goes with its entry window
-  QWidget::closeEvent(event);
+  ScreenWindow::closeEvent(event);
 }
 
 void RecordEditor::remove() {
@@ -353,6 +369,7 @@ void RecordEditor::remove() {
   shown_ = tableCursor_;
   showRecord();
   ctx_.dialogs().exclamation(this, kSucceeded, QStringLiteral("删除完毕"));
+  reformSelection();
   afterWrite();
 }
 
@@ -364,15 +381,6 @@ void RecordEditor::browse() {
 void RecordEditor::exitScreen() { leave(); }
 
 // --- window events ---
-
-bool RecordEditor::event(QEvent* e) {
-  if (e->type() == QEvent::Show && !placed_) {
-    placed_ = true;
-    adjustSize();
-    centreOver(this, parentWidget());
-  }
-  return QWidget::event(e);
-}
 
 bool RecordEditor::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_PageDown) {

@@ -67,7 +67,7 @@ struct RecordEditorConfig {
   bool keptAbove = false;
 };
 
-class RecordEditor : public QWidget {
+class RecordEditor : public ScreenWindow {
   Q_OBJECT
  public:
   enum class Mode { Browsing, Adding, Modifying };
@@ -83,10 +83,13 @@ class RecordEditor : public QWidget {
   BrowseWindow* browseWindow() const { return browse_; }
   // The edited table's current record, shared with the browse window.
   RecordCursor& tableCursor() const { return *tableCursor_; }
-  // What the navigation group moves through: the table itself unless a screen gives a selection.
-  void setNavigationCursor(RecordCursor* cursor);
-  // Shows the current record of the selection (true) or of the table itself (false).
-  void showFrom(bool selection);
+  // Screens with a chooser window: from now on the navigation group moves through the records
+  // matching the condition (in the text order of the field), and after every save and deletion
+  // the selection is formed again, keeping its place. An unfinished entry ends unsaved and the
+  // selection's first record is shown. False, with nothing changed, when no record matches.
+  StoreResult<bool> showSelection(const Condition& where, const QString& orderField);
+  // The selection shown by showSelection (nullptr before).
+  RecordCursor* selection() const { return selection_; }
   // Copies the shown record into the inputs (blank values when there is none).
   void showRecord();
   QPushButton* commandButton(const QString& caption) const;
@@ -110,13 +113,16 @@ class RecordEditor : public QWidget {
   // The record written by an insert (screens add fields that have no input here).
   virtual Record recordToInsert(const Record& values) const { return values; }
 
-  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   struct Written;
   void buildCommands(QWidget* box);
+  // Shows the current record of the selection (true) or of the table itself (false).
+  void showFrom(bool selection);
+  // After a write: the selection is read again from the record it stood on.
+  void reformSelection();
   void setMode(Mode mode);
   void setEditing(bool editing);
   void enterEditing(Mode mode);
@@ -134,11 +140,11 @@ class RecordEditor : public QWidget {
   void fail(const StoreError& error);
   void focusInput(const QString& field);
 
-  AppContext& ctx_;
   RecordEditorConfig config_;
   const TableDef& table_;
   RecordCursor* tableCursor_;
-  QPointer<RecordCursor> navCursor_;
+  RecordCursor* selection_ = nullptr;
+  RecordCursor* navCursor_;
   RecordCursor* shown_;
   RecordInputs* inputs_;
   NavigationGroup* navigation_;
@@ -155,7 +161,6 @@ class RecordEditor : public QWidget {
   QString givenNumber_;     // the number given at "添加", while adding with a generated key
   enum class Away { No, Box, OtherWindow };
   Away away_ = Away::No;  // where the focus went when it left this window
-  bool placed_ = false;
 };
 
 }  // namespace quorvane

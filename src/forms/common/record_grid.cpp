@@ -2,9 +2,13 @@
 
 #include <QHeaderView>
 
+#include "data/grid_model.h"
+#include "shell/core/app_context.h"
+
 namespace quorvane {
 
-QTableView* makeRecordGrid(QAbstractItemModel* model, const QString& name, QWidget* parent, QAbstractItemView::SelectionMode mode) {
+QTableView* makeRecordGrid(AppContext& ctx, GridModel* model, const QString& name, QWidget* parent,
+                           QAbstractItemView::SelectionMode mode) {
   auto* grid = new QTableView(parent);
   grid->setModel(model);
   grid->setAccessibleName(name);
@@ -13,6 +17,9 @@ QTableView* makeRecordGrid(QAbstractItemModel* model, const QString& name, QWidg
   grid->setSelectionMode(mode);
   grid->setTabKeyNavigation(false);
   grid->verticalHeader()->hide();
+  QObject::connect(model, &GridModel::readFailed, grid, [&ctx, grid](const QString& message) {
+    ctx.reportError(grid->window(), StoreError{StoreError::Kind::Other, message});
+  });
   return grid;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // The read-only grids of the screens: whole rows chosen, nothing edited in place, Tab leaving
 // the grid for the next input, and no row numbers (sizing their header measures a text for
-// every row read, which costs more than reading the rows). The grid is met by its name.
+// every row read, which costs more than reading the rows). The grid is met by its name, and a
+// page that cannot be read (another workstation keeping the table busy) is reported in a box.
 #include <QTableView>
 
 namespace quorvane {
 
-QTableView* makeRecordGrid(QAbstractItemModel* model, const QString& name, QWidget* parent,
+class AppContext;
+class GridModel;
+
+QTableView* makeRecordGrid(AppContext& ctx, GridModel* model, const QString& name, QWidget* parent,
                            QAbstractItemView::SelectionMode mode = QAbstractItemView::SingleSelection);
 
 }  // namespace quorvane

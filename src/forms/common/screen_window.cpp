@@ -9,8 +9,9 @@ namespace quorvane {
 
 Qt::WindowFlags screenWindowFlags(WindowButtons buttons, bool keptAbove) {
   Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (buttons == WindowButtons::Close || buttons == WindowButtons::CloseAndMinimise) f |= Qt::WindowCloseButtonHint;
+  if (buttons != WindowButtons::None && buttons != WindowButtons::Minimise) f |= Qt::WindowCloseButtonHint;
   if (buttons == WindowButtons::Minimise || buttons == WindowButtons::CloseAndMinimise) f |= Qt::WindowMinimizeButtonHint;
+  if (buttons == WindowButtons::CloseAndMaximise) f |= Qt::WindowMaximizeButtonHint;
   if (keptAbove) f |= Qt::WindowStaysOnTopHint;
   return f;
 }
@@ -26,8 +27,8 @@ void centreOver(QWidget* window, QWidget* over) {
   window->move(frame.topLeft());
 }
 
-ScreenWindow::ScreenWindow(AppContext& ctx, const QString& title, WindowButtons buttons)
-    : QWidget(ctx.screens().owner(), screenWindowFlags(buttons)), ctx_(ctx) {
+ScreenWindow::ScreenWindow(AppContext& ctx, const QString& title, WindowButtons buttons, bool keptAbove, QWidget* owner)
+    : QWidget(owner ? owner : ctx.screens().owner(), screenWindowFlags(buttons, keptAbove)), ctx_(ctx) {
   setWindowTitle(title);
 }
 
@@ -35,7 +36,7 @@ void ScreenWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (centred_) return;
   centred_ = true;
-  adjustSize();
+  if (!testAttribute(Qt::WA_Resized)) adjustSize();
   centreOver(this, parentWidget());
 }
 

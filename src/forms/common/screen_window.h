@@ -8,25 +8,29 @@ namespace quorvane {
 
 class AppContext;
 
-enum class WindowButtons { None, Close, Minimise, CloseAndMinimise };
+enum class WindowButtons { None, Close, Minimise, CloseAndMinimise, CloseAndMaximise };
 
 Qt::WindowFlags screenWindowFlags(WindowButtons buttons, bool keptAbove = true);
 // Centres the window over the given widget's window when that is visible, else on its screen.
 void centreOver(QWidget* window, QWidget* over);
 
-// A screen window: owned by the main window, kept above the others, centred when first shown.
+// A screen window: owned by the main window (or by another window of its screen), kept above
+// the others unless the screen says otherwise, centred when first shown. A window that was
+// given a size keeps it; the others take the size their contents ask for.
 class ScreenWindow : public QWidget {
   Q_OBJECT
  public:
-  ScreenWindow(AppContext& ctx, const QString& title, WindowButtons buttons = WindowButtons::Close);
+  ScreenWindow(AppContext& ctx, const QString& title, WindowButtons buttons = WindowButtons::Close,
+               bool keptAbove = true, QWidget* owner = nullptr);
 
   AppContext& ctx() { return ctx_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
 
- private:
   AppContext& ctx_;
+
+ private:
   bool centred_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "data/store.h"
+#include "shell/core/app_context.h"
 
 namespace quorvane {
 
@@ -22,6 +23,11 @@ void setListValues(QComboBox* list, const QStringList& values) {
   list->addItems(values);
   list->setCurrentIndex(-1);
   if (list->isEditable()) list->setEditText(typed);
+}
+
+void setListValues(QComboBox* list, const StoreResult<QStringList>& values, AppContext& ctx) {
+  if (values) setListValues(list, values.value());
+  else ctx.reportError(list->window(), values.error());
 }
 
 QComboBox* makeFixedList(const QString& commaSeparated, QWidget* parent) {

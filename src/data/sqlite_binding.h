@@ -1,0 +1,34 @@
+#pragma once
+// Binding a value to a statement of SQLite's C API, as the store's bulk writes and the grid's
+// page reads do: whole numbers and logicals as integers, numbers as reals, dates as ISO texts,
+// a null value as NULL, everything else as UTF-8 text.
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QVariant>
+
+namespace quorvane {
+
+inline int bindValue(sqlite3_stmt* st, int column, const QVariant& v) {
+  if (v.isNull()) return sqlite3_bind_null(st, column);
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+      return sqlite3_bind_int64(st, column, v.toLongLong());
+    case QMetaType::Double:
+      return sqlite3_bind_double(st, column, v.toDouble());
+    case QMetaType::QDate: {
+      const QByteArray iso = v.toDate().toString(Qt::ISODate).toUtf8();
+      return sqlite3_bind_text(st, column, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+      const QByteArray text = v.toString().toUtf8();
+      return sqlite3_bind_text(st, column, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+  }
+}
+
+}  // namespace quorvane
