@@ -1,6 +1,7 @@
 // Draws the program's own pictures and icons into the given images folder:
 // the welcome, title, login and empty-image pictures, the desktop background, the nine
-// desktop button icons, the four operator level icons and the eight screen-list icons.
+// desktop button icons, the four operator level icons, the eight screen-list icons and the
+// nine pictures of the help tree.
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -198,6 +199,47 @@ QImage levelIcon(QColor colour, const QString& level) {
   return image;
 }
 
+// A help-tree department: a closed book in the department's colour.
+QImage bookIcon(QColor colour) {
+  QImage image = canvas(16, 16, QImage::Format_ARGB32);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(150, 150, 150), 1));
+  p.setBrush(QColor(252, 252, 248));
+  p.drawRect(QRectF(4.5, 2.5, 10, 12));  // the pages
+  p.setPen(QPen(colour.darker(160), 1));
+  p.setBrush(colour);
+  p.drawRoundedRect(QRectF(2.5, 1.5, 10, 12), 1.5, 1.5);  // the cover
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour.darker(135));
+  p.drawRect(QRectF(3, 2, 2, 11));  // the spine
+  p.setBrush(QColor(255, 255, 255, 200));
+  p.drawRect(QRectF(6.5, 4.5, 4, 2));  // the label
+  return image;
+}
+
+// A help-tree screen: a page of text with a folded corner.
+QImage pageIcon() {
+  QImage image = canvas(16, 16, QImage::Format_ARGB32);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath page;
+  page.moveTo(3.5, 1.5);
+  page.lineTo(10.5, 1.5);
+  page.lineTo(13.5, 4.5);
+  page.lineTo(13.5, 14.5);
+  page.lineTo(3.5, 14.5);
+  page.closeSubpath();
+  p.setPen(QPen(QColor(100, 110, 130), 1));
+  p.setBrush(Qt::white);
+  p.drawPath(page);
+  p.setBrush(QColor(210, 218, 230));
+  p.drawPolygon(QPolygonF({QPointF(10.5, 1.5), QPointF(10.5, 4.5), QPointF(13.5, 4.5)}));
+  p.setPen(QPen(QColor(60, 110, 190), 1));
+  for (qreal y : {7.5, 9.5, 11.5}) p.drawLine(QPointF(5.5, y), QPointF(11.5, y));
+  return image;
+}
+
 struct Tile {
   const char* file;
   QColor colour;
@@ -230,11 +272,14 @@ int main(int argc, char** argv) {
   };
   for (int i = 0; i < 9; ++i) {
     const Tile& t = buttons[i];
+    // The help tree's pictures: a book per department node, a page for every screen node.
+    if (i < 8) ok = ok && save(bookIcon(t.colour), out, QStringLiteral("help%1.ico").arg(i + 1), "ico");
     ok = ok && save(tile(32, t.colour, QString::fromUtf8(t.sign)), out, QString::fromUtf8(t.file), "ico");
     if (i < 8)
       ok = ok && save(tile(16, t.colour, QString::fromUtf8(t.sign), 0.75), out,
                       QStringLiteral("list%1.ico").arg(i + 1), "ico");
   }
+  ok = ok && save(pageIcon(), out, QStringLiteral("help9.ico"), "ico");
   const QColor levels[] = {QColor(200, 60, 50), QColor(40, 110, 190), QColor(30, 150, 100), QColor(130, 130, 140)};
   for (int i = 0; i < 4; ++i)
     ok = ok && save(levelIcon(levels[i], QString::number(i + 1)), out, QStringLiteral("level%1.ico").arg(i + 1), "ico");
