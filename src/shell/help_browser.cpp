@@ -1,7 +1,6 @@
 #include "shell/help_browser.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -107,12 +106,12 @@ HelpBrowser::HelpBrowser(AppContext& ctx) : ScreenWindow(ctx, QStringLiteral("�
     }
   }
   tree_->collapseAll();
-  tree_->setMinimumSize(210, 360);
+  tree_->setFixedSize(230, 380);
 
   text_ = new QPlainTextEdit(this);
   text_->setReadOnly(true);
   text_->setAccessibleName(QStringLiteral("帮助信息"));
-  text_->setMinimumWidth(360);
+  text_->setFixedSize(380, 380);
 
   auto* maker = new QLabel(QStringLiteral("Quorvane 住宅小区物业管理系统　开发：Quorvane 开发组"), this);
   auto* exit = new QPushButton(QStringLiteral("退出帮助信息窗口"), this);
@@ -133,6 +132,8 @@ HelpBrowser::HelpBrowser(AppContext& ctx) : ScreenWindow(ctx, QStringLiteral("�
   auto* outer = new QVBoxLayout(this);
   outer->addLayout(body, 1);
   outer->addLayout(foot);
+  // A window of fixed size: window managers then offer no maximise for it.
+  outer->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void HelpBrowser::showHelp(QTreeWidgetItem* node) {
