@@ -5,6 +5,7 @@
 #include "shell/core/app_context.h"
 #include "shell/environment.h"
 #include "shell/shell.h"
+#include "shell/shutdown_signals.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
                                std::make_unique<quorvane::Clock>());
   quorvane::Shell shell(context);
   shell.start();
+  quorvane::ShutdownSignals endRequests([&shell] { shell.quit(); });
   return app.exec();
 }

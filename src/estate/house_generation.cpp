@@ -1,6 +1,7 @@
 #include "estate/house_generation.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 
 #include "estate/estate_lookups.h"
@@ -85,10 +86,37 @@ QString HouseGeneration::roomNumber(int unit, int floor, int position) {
   return QString::number(unit) + QString::number(floor) + QStringLiteral("%1").arg(position, 2, 10, QLatin1Char('0'));
 }
 
+std::optional<HouseGeneration::RoomClash> HouseGeneration::firstRoomClash(int firstUnit, int lastUnit, int floors) {
+  // The position is always two digits, so two houses meet exactly when their unit and floor
+  // written together meet: one look-up per floor, whatever the number of houses a floor.
+  QHash<QString, std::pair<int, int>> seen;
+  seen.reserve(std::max(0, lastUnit - firstUnit + 1) * std::max(0, floors));
+  for (int u = firstUnit; u <= lastUnit; ++u) {
+    for (int f = 1; f <= floors; ++f) {
+      const QString start = QString::number(u) + QString::number(f);
+      if (const auto at = seen.constFind(start); at != seen.cend()) return RoomClash{at->first, at->second, u, f};
+      seen.insert(start, {u, f});
+    }
+  }
+  return std::nullopt;
+}
+
 void HouseGeneration::generate() {
   const QString estate = shownText(estate_), building = building_;
   if (estate.isEmpty() || building.isEmpty()) {
     tell(QStringLiteral("操作失败"), QStringLiteral("请选择小区名称和大楼名称！"));
+    return;
+  }
+  // Houses whose room numbers would meet are refused before anything is asked or written.
+  if (const auto clash = firstRoomClash(units_.first->value(), units_.last->value(), floors_->value())) {
+    tell(QStringLiteral("操作失败"),
+         QStringLiteral("单元%1第%2层与单元%3第%4层的房间号重复（如 %5），未生成任何房屋。请减少单元数或楼层数后重新生成。")
+             .arg(clash->unit)
+             .arg(clash->floor)
+             .arg(clash->otherUnit)
+             .arg(clash->otherFloor)
+             .arg(roomNumber(clash->unit, clash->floor, 1)));
+    units_.last->setFocus();
     return;
   }
   if (!confirm(QStringLiteral("确认生成大楼 %1 的房屋信息吗？").arg(building), units_.first)) return;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSpinBox>
 #include <QTableView>
@@ -89,18 +91,48 @@ TEST_F(HouseGenerationTest, ABuildingNameWithHousesIsNeverGeneratedAgain) {
   w->close();
 }
 
-TEST_F(HouseGenerationTest, RoomNumbersOfUnitOneFloorElevenAndUnitElevenFloorOneMeet) {
+// Unit and floor are written without padding, so unit 1 floor 11 and unit 11 floor 1 give the
+// same room numbers: such a range is refused whole, before the question, and nothing is written.
+TEST_F(HouseGenerationTest, RoomNumbersThatWouldMeetRefuseTheWholeGeneration) {
   EXPECT_EQ(HouseGeneration::roomNumber(1, 11, 1), "11101");
   EXPECT_EQ(HouseGeneration::roomNumber(11, 1, 1), "11101");
   EXPECT_EQ(HouseGeneration::roomNumber(2, 12, 1), "21201");
-  generate(openWith("东苑", 1, 11, 11, 1), "B");
-  const QStringList units = column("单元"), floors = column("楼层"), rooms = column("房间号码");
-  const int at = rooms.indexOf("11101");
-  ASSERT_GE(at, 0);
-  EXPECT_EQ(rooms.count("11101"), 1);
-  EXPECT_EQ(units[at], "1");  // the first one generated stays
-  EXPECT_EQ(floors[at], "11");
-  EXPECT_EQ(rooms.size(), 11 * 11 - 1);
+  struct Case {
+    int firstUnit, lastUnit, floors, perFloor;
+    QString pair;
+  };
+  const Case cases[] = {
+      {1, 11, 11, 1, "单元1第11层与单元11第1层的房间号重复（如 11101）"},
+      {1, 20, 99, 99, "单元1第11层与单元11第1层的房间号重复（如 11101）"},
+      {2, 21, 12, 3, "单元2第11层与单元21第1层的房间号重复（如 21101）"},
+      {10, 10, 1, 1, ""},
+      {11, 20, 9, 99, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.firstUnit << "-" << c.lastUnit << " x " << c.floors);
+    const auto clash = HouseGeneration::firstRoomClash(c.firstUnit, c.lastUnit, c.floors);
+    EXPECT_EQ(clash.has_value(), !c.pair.isEmpty());
+    if (c.pair.isEmpty()) continue;
+    QPointer<QWidget> w = openWith("东苑", c.firstUnit, c.lastUnit, c.floors, c.perFloor);
+    t.dialogs().expect(Box::Exclamation, "操作失败", c.pair + "，未生成任何房屋。请减少单元数或楼层数后重新生成。");
+    QElapsedTimer clock;
+    clock.start();
+    click(w, "开始生成");
+    EXPECT_LT(clock.elapsed(), 500);
+    settle();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(t.store().count(Select("tabfwinfo")).value(), 0);
+    w->close();
+    settle();
+  }
+  // Ten units from 11 on, nine floors: every number is unique and all are generated.
+  generate(openWith("东苑", 11, 20, 9, 2), "B");
+  const QStringList rooms = column("房间号码");
+  EXPECT_EQ(rooms.size(), 10 * 9 * 2);
+  EXPECT_EQ(QSet<QString>(rooms.begin(), rooms.end()).size(), rooms.size());
+  EXPECT_EQ(rooms.front(), "11101");
+  EXPECT_EQ(rooms.back(), "20902");
 }
 
 TEST_F(HouseGenerationTest, TenHousesPerFloorRunFromOneToTen) {

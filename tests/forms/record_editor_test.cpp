@@ -285,6 +285,84 @@ TEST_F(RecordEditorTest, BrowseRowBecomesCurrentWhenTheEntryWindowIsActiveAgain)
   EXPECT_FALSE(browse->isVisible());
 }
 
+// An open browse window keeps up with the entry window: its writes show at once and its
+// highlight follows every step, so a chosen row is always that row's record.
+TEST_F(RecordEditorTest, OpenBrowseGridFollowsTheEntryWindow) {
+  for (int i = 1; i <= 4; ++i) addComplaint(QString("TS0000%1").arg(i), QString("住户%1").arg(i));
+  RecordEditor* e = open(complaintConfig());
+  click(e, "浏览");
+  BrowseWindow* browse = e->browseWindow();
+  QTableView* grid = browse->grid();
+  auto highlighted = [&] {
+    const QModelIndexList rows = grid->selectionModel()->selectedRows();
+    return rows.size() == 1 ? browse->model()->recordAt(rows[0].row()).value(kKey).toString() : QString("（无）");
+  };
+  auto listed = [&] {
+    QStringList out;
+    for (int row = 0; row < browse->model()->rowCount(); ++row) out << browse->model()->recordAt(row).value(kKey).toString();
+    return out;
+  };
+  EXPECT_EQ(highlighted(), "TS00001");
+  const std::pair<QString, QString> steps[] = {
+      {"最后一个", "TS00004"}, {"上一个", "TS00003"}, {"第一个", "TS00001"}, {"下一个", "TS00002"}};
+  for (const auto& [caption, key] : steps) {
+    click(e, caption);
+    EXPECT_EQ(highlighted(), key) << caption.toStdString();
+  }
+
+  t.dialogs().expect(Box::Question, "投诉登记", "确定要删除吗？", true).expect(Box::Exclamation, "操作成功！", "删除完毕");
+  click(e, "删除");
+  EXPECT_EQ(listed(), (QStringList{"TS00001", "TS00003", "TS00004"}));
+  EXPECT_EQ(highlighted(), "TS00003");  // the record the entry window shows now
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 1)).center());
+  EXPECT_EQ(e->tableCursor().current()->value(kKey).toString(), "TS00004");
+
+  click(e, "添加");
+  typeInto(input(e, "投诉人："), "李四");
+  typeInto(input(e, "投诉时间："), "120526");
+  t.dialogs().expect(Box::Exclamation, "操作成功！", "数据保存完毕！");
+  click(e, "保存");
+  EXPECT_EQ(listed(), (QStringList{"TS00001", "TS00003", "TS00004", "TS00005"}));
+  EXPECT_EQ(highlighted(), "TS00005");
+  click(e, "修改");
+  typeInto(input(e, "投诉人："), "赵六");
+  t.dialogs().expect(Box::Question, "投诉登记", "信息已修改，确定要保存吗？").expect(Box::Exclamation, "操作成功！", "数据保存完毕！");
+  click(e, "保存");
+  EXPECT_EQ(browse->model()->recordAt(3).value("投诉人").toString(), "赵六");
+}
+
+// Stepping through a selection moves the highlight, not the table's current record; a click on
+// the highlighted row still chooses it. A row deleted by another workstation leaves the grid
+// when chosen and the current record stays.
+TEST_F(RecordEditorTest, BrowseHighlightIsNoChoice) {
+  addComplaint("TS00001", "张三");
+  addComplaint("TS00002", "王五");
+  addComplaint("TS00003", "张三");
+  addComplaint("TS00004", "王五");
+  RecordEditor* e = open(complaintConfig());
+  ASSERT_TRUE(e->showSelection(equals("投诉人", "张三"), kKey).value());
+  click(e, "浏览");
+  BrowseWindow* browse = e->browseWindow();
+  QTableView* grid = browse->grid();
+  auto clickRow = [&](int row) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 1)).center());
+  };
+  clickRow(1);  // TS00002 chosen
+  click(e, "下一个");  // the selection's TS00003
+  EXPECT_EQ(grid->selectionModel()->currentIndex().row(), 2);
+  EXPECT_EQ(e->tableCursor().current()->value(kKey).toString(), "TS00002");
+  clickRow(2);
+  EXPECT_EQ(e->tableCursor().current()->value(kKey).toString(), "TS00003");
+
+  auto second = t.openSecondStore();
+  ASSERT_TRUE(second && second->remove(kTable, equals(kKey, "TS00004")).ok());
+  clickRow(3);
+  settle();
+  EXPECT_EQ(e->tableCursor().current()->value(kKey).toString(), "TS00003");
+  EXPECT_EQ(browse->model()->rowCount(), 3);
+  EXPECT_EQ(grid->selectionModel()->currentIndex().row(), 2);
+}
+
 TEST_F(RecordEditorTest, ComingBackWhileAddingShowsTheCurrentRecordAgain) {
   addComplaint("TS00001", "张三");
   RecordEditor* e = open(complaintConfig());
@@ -414,6 +492,35 @@ TEST_F(RecordEditorTest, SixButtonStyleFollowsItsStateTable) {
   click(e, "取消");
   EXPECT_EQ(text("姓名："), "王五");
   EXPECT_EQ(state(), "1001111111");
+}
+
+// Navigation while adding follows the style's state table unless the screen states otherwise.
+TEST_F(RecordEditorTest, NavigationWhileAddingDefaultsToTheStyle) {
+  ASSERT_TRUE(t.store().insert("tabyginfo", {{"员工编号", "YG00001"}, {"姓名", "张三"}}).ok());
+  struct Case {
+    EditorStyle style;
+    std::optional<bool> stated;
+    bool on;
+  };
+  const Case cases[] = {
+      {EditorStyle::SixButton, std::nullopt, false},
+      {EditorStyle::SixButton, true, true},
+      {EditorStyle::Toggling, std::nullopt, true},
+      {EditorStyle::Toggling, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.style == EditorStyle::Toggling ? "toggling " : "six-button ")
+                                      << (c.stated ? (*c.stated ? "on" : "off") : "unset"));
+    RecordEditorConfig config = staffConfig();
+    config.style = c.style;
+    config.navigateWhileAdding = c.stated;
+    RecordEditor* e = open(config);
+    EXPECT_TRUE(e->navigation()->isEnabled());
+    click(e, "添加");
+    EXPECT_EQ(e->navigation()->isEnabled(), c.on);
+    click(e, "取消");
+    EXPECT_TRUE(e->navigation()->isEnabled());
+  }
 }
 
 TEST_F(RecordEditorTest, CursorStepsBySelectionInTextOrder) {

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -29,29 +30,41 @@ BrowseWindow::BrowseWindow(AppContext& ctx, RecordCursor& tableCursor, const QSt
 
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& index) { choose(index.row()); });
+  // A click on the row already highlighted (the entry window's navigation put it there) is a
+  // choice too, though the current row does not change.
+  connect(grid_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { choose(index.row()); });
   connect(exit, &QPushButton::clicked, this, &QWidget::hide);
 }
 
 void BrowseWindow::open() {
   model_->setSelection(Select(cursor_.table()));
-  // Only rows already read are searched: choosing the row never reads the whole table.
-  const qint64 current = cursor_.currentRowid();
-  for (int row = 0; row < model_->rowCount(); ++row) {
-    if (model_->rowidAt(row) != current) continue;
-    QSignalBlocker block(grid_->selectionModel());
-    grid_->selectRow(row);
-    grid_->scrollTo(model_->index(row, 0));
-    break;
-  }
   show();
+  follow(cursor_.currentRowid(), false);
   raise();
   activateWindow();
 }
 
+void BrowseWindow::follow(qint64 rowid, bool readAgain) {
+  if (!isVisible()) return;
+  following_ = true;
+  const auto done = qScopeGuard([this] { following_ = false; });
+  if (readAgain) model_->refresh();
+  const int row = rowid < 0 ? -1 : model_->rowOfRowid(rowid);
+  if (row < 0) return grid_->selectionModel()->clear();
+  grid_->selectRow(row);
+  grid_->scrollTo(model_->index(row, 0));
+}
+
 void BrowseWindow::choose(int row) {
+  if (following_) return;
   const qint64 rowid = model_->rowidAt(row);
   if (rowid < 0) return;
-  if (auto r = cursor_.moveToRowid(rowid); !r) ctx_.reportError(this, r.error());
+  auto moved = cursor_.moveToRowid(rowid);
+  if (!moved) return ctx_.reportError(this, moved.error());
+  // The record went since the grid was read (another workstation deleted it): the grid is read
+  // again, once the click that chose the row is over.
+  if (!moved.value())
+    QMetaObject::invokeMethod(this, [this] { follow(cursor_.currentRowid(), true); }, Qt::QueuedConnection);
 }
 
 }  // namespace quorvane

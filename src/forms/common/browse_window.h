@@ -1,7 +1,8 @@
 #pragma once
 // The browse window of a record editor: a read-only grid over the whole edited table (one
 // column per field, headed by the field names, rows fetched as the grid scrolls) and an exit
-// button that hides it. Choosing a row makes that record the table's current record.
+// button that hides it. Choosing a row makes that record the table's current record; while it
+// is open the grid follows the entry window (its writes and the record it shows).
 #include "forms/common/screen_window.h"
 
 class QTableView;
@@ -21,6 +22,10 @@ class BrowseWindow : public ScreenWindow {
   // Reads the table afresh and shows the window with the current record's row chosen when it
   // is among the rows read.
   void open();
+  // Highlights the row of the record with this rowid (none when it is absent), reading the
+  // table again first when asked (after a write). Only an open window follows; open() reads
+  // afresh anyway. The highlight moving here is no choice: the table's current record stays.
+  void follow(qint64 rowid, bool readAgain);
   QTableView* grid() const { return grid_; }
   GridModel* model() const { return model_; }
 
@@ -30,6 +35,7 @@ class BrowseWindow : public ScreenWindow {
   RecordCursor& cursor_;
   GridModel* model_;
   QTableView* grid_;
+  bool following_ = false;  // the highlight is being moved by the program, not by the user
 };
 
 }  // namespace quorvane

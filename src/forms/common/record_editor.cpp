@@ -47,6 +47,7 @@ RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* 
   connect(navigation_, &NavigationGroup::stepped, this, [this] {
     shown_ = navCursor_;
     showRecord();
+    followInBrowse(false);
   });
 
   auto* bottom = new QHBoxLayout;
@@ -130,6 +131,7 @@ StoreResult<bool> RecordEditor::showSelection(const Condition& where, const QStr
   navigation_->setCursor(selection_);
   navigation_->enableAll();
   showFrom(true);
+  followInBrowse(false);
   return true;
 }
 
@@ -148,6 +150,12 @@ void RecordEditor::showFrom(bool selection) {
 void RecordEditor::showRecord() {
   inputs_->show(shown_->current().value_or(Record()));
   update();
+}
+
+// An open browse window keeps up with this window: read again after a write, its highlight on
+// the record shown here after every step.
+void RecordEditor::followInBrowse(bool readAgain) {
+  if (browse_) browse_->follow(shown_->currentRowid(), readAgain);
 }
 
 QString RecordEditor::key() const { return inputs_->value(table_.key).toString(); }
@@ -186,7 +194,8 @@ void RecordEditor::setMode(Mode mode) {
     delete_->setEnabled(browsing);
     exit_->setEnabled(browsing || (mode == Mode::Adding ? config_.exitWhileAdding : config_.exitWhileModifying));
   }
-  const bool navigate = browsing || (mode == Mode::Adding ? config_.navigateWhileAdding : config_.navigateWhileModifying);
+  const bool whileAdding = config_.navigateWhileAdding.value_or(config_.style == EditorStyle::Toggling);
+  const bool navigate = browsing || (mode == Mode::Adding ? whileAdding : config_.navigateWhileModifying);
   if (!navigate) {
     navigation_->setEnabled(false);
   } else if (!navigation_->isEnabled()) {
@@ -245,6 +254,7 @@ void RecordEditor::modify() {
 void RecordEditor::cancel() {
   if (auto r = tableCursor_->reload(); !r) fail(r.error());
   leaveEditing();
+  followInBrowse(false);
 }
 
 bool RecordEditor::readInputs(Record& values) {
@@ -339,6 +349,7 @@ void RecordEditor::saveToggling(const Record& values) {
   leaveEditing();
   reformSelection();
   afterWrite();
+  followInBrowse(true);
 }
 
 void RecordEditor::saveSixButton(const Record& values) {
@@ -354,6 +365,7 @@ void RecordEditor::saveSixButton(const Record& values) {
   leaveEditing();
   reformSelection();
   afterWrite();
+  followInBrowse(true);
 }
 
 void RecordEditor::closeEvent(QCloseEvent* event) {
@@ -368,9 +380,11 @@ void RecordEditor::remove() {
   if (auto r = tableCursor_->reload(); !r) fail(r.error());
   shown_ = tableCursor_;
   showRecord();
+  followInBrowse(true);  // the deleted record leaves the grid before the box is read
   ctx_.dialogs().exclamation(this, kSucceeded, QStringLiteral("删除完毕"));
   reformSelection();
   afterWrite();
+  followInBrowse(false);
 }
 
 void RecordEditor::browse() {

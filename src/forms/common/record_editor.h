@@ -6,6 +6,7 @@
 // deviations; everything else happens here.
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 #include "forms/common/browse_window.h"
 #include "forms/common/navigation_group.h"
@@ -54,7 +55,9 @@ struct RecordEditorConfig {
   bool leaveMemoToTarget = false;  // leaving the edit box goes there as well
 
   bool showOnActivation = true;
-  bool navigateWhileAdding = true;
+  // Navigation while adding: unset, the style's state table decides (on in the toggling
+  // style, off in the six-button style); a screen may state otherwise.
+  std::optional<bool> navigateWhileAdding;
   bool navigateWhileModifying = true;
 
   // six-button style
@@ -121,6 +124,7 @@ class RecordEditor : public ScreenWindow {
   void buildCommands(QWidget* box);
   // Shows the current record of the selection (true) or of the table itself (false).
   void showFrom(bool selection);
+  void followInBrowse(bool readAgain);
   // After a write: the selection is read again from the record it stood on.
   void reformSelection();
   void setMode(Mode mode);
