@@ -150,7 +150,10 @@ void GridModel::countResult() {
   }
   countFailed_ = false;
   counted_ = true;
-  if (endIsLast_) return;  // the window has seen the last row: that is the truth, not the count
+  if (endIsLast_) return;
+  // Nothing is fetched while the new rows are announced.
+  const bool wasFetching = std::exchange(fetching_, true);
+  const auto release = qScopeGuard([this, wasFetching] { fetching_ = wasFetching; });  // the window has seen the last row: that is the truth, not the count
   // Never fewer rows than the window holds: those have been read and exist.
   const int total = int(qMax<qint64>(n.value(), windowEnd()));
   if (total > reported_) {
@@ -253,6 +256,7 @@ void GridModel::fetchMore(const QModelIndex& parent) {
   fetching_ = true;
   const auto release = qScopeGuard([this] { fetching_ = false; });
   extendForward();
+  fetching_ = false;
   settle();
 }
 
@@ -267,6 +271,8 @@ void GridModel::scheduleSettle() const {
 void GridModel::settle() {
   settlePending_ = false;
   if (!selection_) return;
+  const bool wasFetching = std::exchange(fetching_, true);
+  const auto release = qScopeGuard([this, wasFetching] { fetching_ = wasFetching; });
   // The first row of the result at another place than row 0: records were added or deleted
   // before the window elsewhere; the rows before it are inserted or taken away.
   if (startIsFirst_ && windowStart_ > 0) {
