@@ -11,12 +11,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   quorvane::applyEnvironment(app);
   const QString folder = QCoreApplication::applicationDirPath();
-  auto store = quorvane::Store::open(folder + QStringLiteral("/database"));
-  if (!store) {
-    quorvane::WidgetDialogs().error(nullptr, QStringLiteral("Quorvane"), store.error().message);
-    return 1;
-  }
-  quorvane::AppContext context(folder, store.value(), std::make_unique<quorvane::WidgetDialogs>(),
+  quorvane::WidgetDialogs startUpDialogs;
+  auto store = quorvane::openStoreAtStartUp(folder + QStringLiteral("/database"), startUpDialogs);
+  if (!store) return 1;
+  quorvane::AppContext context(folder, store, std::make_unique<quorvane::WidgetDialogs>(),
                                std::make_unique<quorvane::Clock>());
   quorvane::Shell shell(context);
   shell.start();

@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QScopeGuard>
+#include <QTimer>
+#include <algorithm>
 
 #include "data/formats.h"
 #include "data/sqlite_binding.h"
@@ -56,67 +58,184 @@ QVariant columnValue(sqlite3_stmt* st, int c, const FieldDef& f) {
 GridModel::GridModel(std::shared_ptr<Store> store, QObject* parent)
     : QAbstractTableModel(parent), store_(std::move(store)) {}
 
-void GridModel::setSelection(const Select& selection, const QStringList& fields, const QStringList& headers) {
+bool GridModel::setSelection(const Select& selection, const QStringList& fields, const QStringList& headers) {
+  const TableDef& table = selection.table();
+  // The first page is read before anything changes, so a failed reading leaves the grid as it was.
+  QVector<Row> first;
+  QString error;
+  Select page = selection;
+  if (!readRows(page.limit(kPageSize), first, error)) {
+    if (!selection_) {
+      // Nothing shown yet: keep the selection, so that a later refresh reads it.
+      beginResetModel();
+      selection_ = selection;
+      fields_ = fields.isEmpty() ? table.fieldNames() : fields;
+      headers_ = headers.isEmpty() ? fields_ : headers;
+      fieldIndex_.clear();
+      for (const QString& f : fields_) fieldIndex_ << table.indexOf(f);
+      window_.clear();
+      reported_ = 0;
+      endIsLast_ = true;
+      endResetModel();
+    }
+    emit readFailed(error);
+    return false;
+  }
   beginResetModel();
+  ++generation_;
   selection_ = selection;
-  fields_ = fields.isEmpty() ? selection.table().fieldNames() : fields;
+  fields_ = fields.isEmpty() ? table.fieldNames() : fields;
   headers_ = headers.isEmpty() ? fields_ : headers;
   fieldIndex_.clear();
-  for (const QString& f : fields_) fieldIndex_ << selection.table().indexOf(f);
-  rows_.clear();
-  atEnd_ = false;
-  // The first page is read inside the reset; nothing more is fetched while it is announced.
-  rows_ = readPage();
+  for (const QString& f : fields_) fieldIndex_ << table.indexOf(f);
+  sortIndex_ = selection.order().field.isEmpty() ? -1 : table.indexOf(selection.order().field);
+  window_ = std::move(first);
+  windowStart_ = 0;
+  startIsFirst_ = true;
+  endIsLast_ = window_.size() < kPageSize;
+  counted_ = endIsLast_;
+  reported_ = int(window_.size());
+  failed_ = settlePending_ = countFailed_ = false;
   fetching_ = true;
   endResetModel();
   fetching_ = false;
+  // The count comes after the first rows are shown, so they come as fast as without it.
+  if (!counted_) QTimer::singleShot(0, this, [this, g = generation_] {
+    if (g == generation_) countResult();
+  });
+  return true;
 }
 
-void GridModel::refresh() {
-  if (selection_) setSelection(*selection_, fields_, headers_);
+bool GridModel::refresh() {
+  if (!selection_) return true;
+  const Select s = *selection_;
+  return setSelection(s, fields_, headers_);
 }
 
 void GridModel::clear() {
   beginResetModel();
+  ++generation_;
   selection_.reset();
-  rows_.clear();
-  atEnd_ = true;
+  window_.clear();
+  windowStart_ = reported_ = 0;
+  endIsLast_ = counted_ = true;
+  failed_ = settlePending_ = countFailed_ = false;
   endResetModel();
 }
 
+void GridModel::retry() {
+  if (!failed_) return;
+  failed_ = false;
+  if (countFailed_) countResult();
+}
+
+void GridModel::failed(const QString& message) const {
+  if (failed_) return;
+  failed_ = true;
+  // Reported from the event loop: a read inside painting must not open a box there.
+  QMetaObject::invokeMethod(const_cast<GridModel*>(this), [this, message] { emit const_cast<GridModel*>(this)->readFailed(message); },
+                            Qt::QueuedConnection);
+}
+
+void GridModel::countResult() {
+  if (!selection_ || counted_) return;
+  auto n = store_->count(*selection_);
+  if (!n) {
+    countFailed_ = true;
+    if (!failed_) {
+      failed_ = true;
+      emit readFailed(n.error().message);
+    }
+    return;
+  }
+  countFailed_ = false;
+  counted_ = true;
+  if (endIsLast_) return;
+  // Nothing is fetched while the new rows are announced.
+  const bool wasFetching = std::exchange(fetching_, true);
+  const auto release = qScopeGuard([this, wasFetching] { fetching_ = wasFetching; });  // the window has seen the last row: that is the truth, not the count
+  // Never fewer rows than the window holds: those have been read and exist.
+  const int total = int(qMax<qint64>(n.value(), windowEnd()));
+  if (total > reported_) {
+    beginInsertRows({}, reported_, total - 1);
+    reported_ = total;
+    endInsertRows();
+  } else if (total < reported_) {
+    beginRemoveRows({}, total, reported_ - 1);
+    reported_ = total;
+    endRemoveRows();
+  }
+}
+
+const GridModel::Row* GridModel::rowAt(int row) const {
+  if (!selection_ || row < 0 || row >= reported_) return nullptr;
+  if (row < windowStart_ || row >= windowEnd()) {
+    if (!load(row)) return nullptr;
+    if (row < windowStart_ || row >= windowEnd()) return nullptr;
+  }
+  return &window_[row - windowStart_];
+}
+
 qint64 GridModel::rowidAt(int row) const {
-  return row >= 0 && row < rows_.size() ? rows_[row].rowid : -1;
+  const Row* r = rowAt(row);
+  return r ? r->rowid : -1;
 }
 
 Record GridModel::recordAt(int row) const {
-  if (row < 0 || row >= rows_.size()) return {};
+  const Row* found = rowAt(row);
+  if (!found) return {};
   const TableDef& table = selection_->table();
-  Record r{{QStringLiteral("rowid"), rows_[row].rowid}};
-  for (int i = 0; i < table.fields.size(); ++i) r.insert(table.fieldAt(i).name, rows_[row].values[i]);
+  Record r{{QStringLiteral("rowid"), found->rowid}};
+  for (int i = 0; i < table.fields.size(); ++i) r.insert(table.fieldAt(i).name, found->values[i]);
   return r;
 }
 
 int GridModel::rowOfRowid(qint64 rowid) {
-  for (int i = 0;; ++i) {
-    if (i == rows_.size()) {
-      if (!canFetchMore()) return -1;
-      fetchMore();
-      if (i == rows_.size()) return -1;
-    }
-    if (rowidAt(i) == rowid) return i;
+  if (!selection_) return -1;
+  for (int i = 0; i < window_.size(); ++i)
+    if (window_[i].rowid == rowid && windowStart_ + i >= 0 && windowStart_ + i < reported_) return windowStart_ + i;
+  // Its place is the number of records before it in the selection's order; the window then
+  // starts at the record itself.
+  Select one = *selection_;
+  QVector<Row> found;
+  QString error;
+  if (!readRows(one.where(rowidIs(rowid)).limit(1), found, error)) {
+    failed(error);
+    return -1;
   }
+  if (found.isEmpty()) return -1;
+  auto before = store_->count(selection_->reversed().afterRow(sortIndex_ < 0 ? QVariant() : found[0].values[sortIndex_], rowid));
+  if (!before) {
+    failed(before.error().message);
+    return -1;
+  }
+  QVector<Row> page;
+  Select from = afterRowOf(found[0], true);
+  if (!readRows(from.limit(kPageSize), page, error)) {
+    failed(error);
+    return -1;
+  }
+  if (page.isEmpty()) return -1;
+  window_ = std::move(page);
+  windowStart_ = int(before.value());
+  startIsFirst_ = windowStart_ == 0;
+  endIsLast_ = window_.size() < kPageSize;
+  settle();
+  return rowOfRowid(rowid) == windowStart_ ? windowStart_ : -1;
 }
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_.size(); }
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : reported_; }
 
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : fields_.size(); }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rows_.size() || index.column() >= fields_.size()) return {};
+  if (!index.isValid() || index.row() >= reported_ || index.column() >= fields_.size()) return {};
   if (role != Qt::DisplayRole) return {};
   const int fi = fieldIndex_[index.column()];
   if (fi < 0) return {};
-  return displayText(selection_->table().fieldAt(fi), rows_[index.row()].values[fi]);
+  const Row* row = rowAt(index.row());
+  if (!row) return {};
+  return displayText(selection_->table().fieldAt(fi), row->values[fi]);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -126,7 +245,9 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 bool GridModel::canFetchMore(const QModelIndex& parent) const {
-  return !parent.isValid() && selection_ && !atEnd_ && !fetching_;
+  // Only while the window stands at the reported end without having seen the last row: before
+  // the count, or when more records have come than were counted.
+  return !parent.isValid() && selection_ && !endIsLast_ && !failed_ && !fetching_ && windowEnd() >= reported_;
 }
 
 void GridModel::fetchMore(const QModelIndex& parent) {
@@ -134,28 +255,164 @@ void GridModel::fetchMore(const QModelIndex& parent) {
   // Views ask for more while rows are being inserted; one page at a time.
   fetching_ = true;
   const auto release = qScopeGuard([this] { fetching_ = false; });
-  const QVector<Row> page = readPage();
-  if (page.isEmpty()) return;
-  beginInsertRows({}, rows_.size(), rows_.size() + page.size() - 1);
-  rows_ += page;
-  endInsertRows();
+  extendForward();
+  fetching_ = false;
+  settle();
 }
 
-QVector<GridModel::Row> GridModel::readPage() {
-  Select page = *selection_;
-  // Stored order pages by rowid, so a page costs the same wherever it lies in the table.
-  if (page.inStoredOrder() && !rows_.isEmpty()) page.after(rowidAt(rows_.size() - 1)).limit(kPageSize);
-  else if (page.inStoredOrder()) page.limit(kPageSize);
-  else page.limit(kPageSize, rows_.size());
+void GridModel::scheduleSettle() const {
+  if (settlePending_) return;
+  settlePending_ = true;
+  QMetaObject::invokeMethod(const_cast<GridModel*>(this), [this, g = generation_] {
+    if (g == generation_) const_cast<GridModel*>(this)->settle();
+  }, Qt::QueuedConnection);
+}
+
+void GridModel::settle() {
+  settlePending_ = false;
+  if (!selection_) return;
+  const bool wasFetching = std::exchange(fetching_, true);
+  const auto release = qScopeGuard([this, wasFetching] { fetching_ = wasFetching; });
+  // The first row of the result at another place than row 0: records were added or deleted
+  // before the window elsewhere; the rows before it are inserted or taken away.
+  if (startIsFirst_ && windowStart_ > 0) {
+    const int n = windowStart_;
+    beginRemoveRows({}, 0, n - 1);
+    windowStart_ = 0;
+    reported_ -= n;
+    endRemoveRows();
+  } else if (startIsFirst_ && windowStart_ < 0) {
+    const int n = -windowStart_;
+    beginInsertRows({}, 0, n - 1);
+    windowStart_ = 0;
+    reported_ += n;
+    endInsertRows();
+  }
+  // The window holds rows past the reported end, or has seen the last row before it.
+  if (windowEnd() > reported_) {
+    beginInsertRows({}, reported_, windowEnd() - 1);
+    reported_ = windowEnd();
+    endInsertRows();
+  } else if (endIsLast_ && windowEnd() < reported_) {
+    beginRemoveRows({}, windowEnd(), reported_ - 1);
+    reported_ = windowEnd();
+    endRemoveRows();
+  }
+}
+
+Select GridModel::afterRowOf(const Row& row, bool inclusive) const {
+  Select s = *selection_;
+  return s.afterRow(sortIndex_ < 0 ? QVariant() : row.values[sortIndex_], row.rowid, inclusive);
+}
+
+bool GridModel::load(int row) const {
+  if (failed_) return false;
+  const int reach = kWindowPages * kPageSize;
+  bool ok = true;
+  if (!window_.isEmpty() && row >= windowEnd() && row < windowEnd() + reach) {
+    while (ok && row >= windowEnd() && !endIsLast_) ok = extendForward();
+  } else if (!window_.isEmpty() && row < windowStart_ && row >= windowStart_ - reach) {
+    while (ok && row < windowStart_ && !startIsFirst_) ok = extendBackward();
+  } else {
+    ok = anchorAt(row);
+  }
+  scheduleSettle();
+  return ok;
+}
+
+// Reads the page after the window's last row.
+bool GridModel::extendForward() const {
+  if (window_.isEmpty()) return anchorAt(windowStart_);
+  QVector<Row> page;
+  QString error;
+  if (!readRows(afterRowOf(window_.back()).limit(kPageSize), page, error)) {
+    failed(error);
+    return false;
+  }
+  endIsLast_ = page.size() < kPageSize;
+  window_ += page;
+  trimFront();
+  return true;
+}
+
+// Reads the page before the window's first row, by the reversed order.
+bool GridModel::extendBackward() const {
+  QVector<Row> page;
+  QString error;
+  Select s = selection_->reversed();
+  s.afterRow(sortIndex_ < 0 ? QVariant() : window_.front().values[sortIndex_], window_.front().rowid).limit(kPageSize);
+  if (!readRows(s, page, error)) {
+    failed(error);
+    return false;
+  }
+  startIsFirst_ = page.size() < kPageSize;
+  std::reverse(page.begin(), page.end());
+  windowStart_ -= int(page.size());
+  window_ = page + window_;
+  trimBack();
+  return true;
+}
+
+// A jump away from the window: the first page, the last page by the reversed order, or a page
+// found by its position once (from there the window continues by keyset).
+bool GridModel::anchorAt(int row) const {
+  QVector<Row> page;
+  QString error;
+  Select s = *selection_;
+  const bool fromStart = row < kPageSize;
+  const bool fromEnd = !fromStart && row >= reported_ - kPageSize;
+  const int offset = row - row % kPageSize;
+  if (fromStart) s.limit(kPageSize);
+  else if (fromEnd) s = s.reversed().limit(kPageSize);
+  else s.limit(kPageSize, offset);
+  if (!readRows(s, page, error)) {
+    failed(error);
+    return false;
+  }
+  if (!fromStart && !fromEnd && page.isEmpty()) return anchorAt(reported_ - 1);  // fewer records than counted
+  if (fromEnd) {
+    std::reverse(page.begin(), page.end());
+    window_ = std::move(page);
+    windowStart_ = reported_ - int(window_.size());
+    endIsLast_ = true;
+    startIsFirst_ = window_.size() < kPageSize;
+    return true;
+  }
+  window_ = std::move(page);
+  windowStart_ = fromStart ? 0 : offset;
+  startIsFirst_ = fromStart;
+  endIsLast_ = window_.size() < kPageSize;
+  return true;
+}
+
+void GridModel::trimFront() const {
+  const int excess = int(window_.size()) - kWindowPages * kPageSize;
+  if (excess <= 0) return;
+  const int drop = ((excess + kPageSize - 1) / kPageSize) * kPageSize;
+  window_.remove(0, drop);
+  windowStart_ += drop;
+  startIsFirst_ = false;
+}
+
+void GridModel::trimBack() const {
+  const int excess = int(window_.size()) - kWindowPages * kPageSize;
+  if (excess <= 0) return;
+  const int drop = ((excess + kPageSize - 1) / kPageSize) * kPageSize;
+  window_.resize(window_.size() - drop);
+  endIsLast_ = false;
+}
+
+bool GridModel::readRows(const Select& page, QVector<Row>& rows, QString& error) const {
   // A page is read straight from the connection's SQLite handle: through Qt SQL every row would
   // cost a generic value per column and a map per record, several times the reading itself.
+  // The statement is finished before returning, so no lock stays held.
   const TableDef& table = page.table();
   sqlite3* h = store_->handle(table.database);
   sqlite3_stmt* st = nullptr;
   const QByteArray sql = page.sql().toUtf8();
   int rc = sqlite3_prepare_v2(h, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
   const auto finish = qScopeGuard([&] { sqlite3_finalize(st); });
-  QVector<Row> rows;
+  rows.clear();
   if (rc == SQLITE_OK) {
     const QVariantList binds = page.binds();
     for (int i = 0; i < binds.size(); ++i) bindValue(st, i + 1, binds[i]);
@@ -167,13 +424,13 @@ QVector<GridModel::Row> GridModel::readPage() {
       rows << std::move(row);
     }
   }
+  store_->endWait();
   if (rc != SQLITE_DONE) {
-    atEnd_ = true;
-    emit readFailed(StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h))).message);
-    return {};
+    rows.clear();
+    error = store_->errorFor(rc, table.database).message;
+    return false;
   }
-  if (rows.size() < kPageSize) atEnd_ = true;
-  return rows;
+  return true;
 }
 
 }  // namespace quorvane

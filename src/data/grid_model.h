@@ -20,18 +20,29 @@ class GridModel : public QAbstractTableModel {
   explicit GridModel(std::shared_ptr<Store> store, QObject* parent = nullptr);
 
   // Shows a selection; columns are the given fields (all fields of the table by default),
-  // headed by the field names unless headers are given.
-  void setSelection(const Select& selection, const QStringList& fields = {}, const QStringList& headers = {});
+  // headed by the field names unless headers are given. The first page is read at once; the
+  // result is counted by the database just after, and the grid then reports every row of it.
+  // A first page that cannot be read is reported (readFailed) and the grid stays as it was;
+  // returns whether the selection is shown.
+  bool setSelection(const Select& selection, const QStringList& fields = {}, const QStringList& headers = {});
   // Reads the selection again from the first row (a new reading of the table).
-  void refresh();
+  bool refresh();
   void clear();
+  // After a failed read nothing is read again until this is called (the grid calls it when the
+  // user scrolls), so one failure gives one message.
+  void retry();
 
   const Select* selection() const { return selection_ ? &*selection_ : nullptr; }
+  // The record at a row, read from the database when the row is not in memory (-1 / empty
+  // when it cannot be read).
   qint64 rowidAt(int row) const;
   Record recordAt(int row) const;
-  // Row of the record with this rowid, fetching further pages while needed; -1 if absent.
+  // Row of the record with this rowid in the result (its position found by the database); -1
+  // if it is not in the result.
   int rowOfRowid(qint64 rowid);
   QString fieldAt(int column) const { return fields_.value(column); }
+  // Whether the whole result has been counted (the row count is then the whole result).
+  bool counted() const { return counted_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -41,6 +52,8 @@ class GridModel : public QAbstractTableModel {
   void fetchMore(const QModelIndex& parent = {}) override;
 
   static constexpr int kPageSize = 256;
+  // Rows kept in memory at most: the pages around where the user looks.
+  static constexpr int kWindowPages = 16;
 
  signals:
   // A page could not be read (for example the database was busy); rows shown so far stay.
@@ -52,14 +65,39 @@ class GridModel : public QAbstractTableModel {
     qint64 rowid = -1;
     QVector<QVariant> values;
   };
-  QVector<Row> readPage();
+  // Reads the rows of one statement; on failure returns false with the message.
+  bool readRows(const Select& page, QVector<Row>& rows, QString& error) const;
+  // Brings the row into the window of rows held in memory; false when it could not be read.
+  bool load(int row) const;
+  bool extendForward() const;
+  bool extendBackward() const;
+  bool anchorAt(int row) const;
+  void trimFront() const;
+  void trimBack() const;
+  Select afterRowOf(const Row& row, bool inclusive = false) const;
+  void failed(const QString& message) const;
+  // Makes the reported rows agree with what the window has found (the first or last row of the
+  // result at another position than reported); changes rows, so never runs inside data().
+  void settle();
+  void scheduleSettle() const;
+  void countResult();
+  const Row* rowAt(int row) const;
+  int windowEnd() const { return windowStart_ + int(window_.size()); }
 
   std::shared_ptr<Store> store_;
   std::optional<Select> selection_;
   QStringList fields_, headers_;
   QVector<int> fieldIndex_;
-  QVector<Row> rows_;
-  bool atEnd_ = true;
+  int sortIndex_ = -1;  // field index of the sort field, -1 for stored order
+  int reported_ = 0;    // rows reported to the views
+  bool counted_ = false;
+  quint64 generation_ = 0;  // a new reading makes queued work of the old one void
+  // Consecutive rows of the result, each page read from the row before it (or after it), so the
+  // window never skips or doubles a record whatever other workstations change meanwhile.
+  mutable QVector<Row> window_;
+  mutable int windowStart_ = 0;  // reported position of window_[0]
+  mutable bool startIsFirst_ = false, endIsLast_ = true;
+  mutable bool failed_ = false, settlePending_ = false, countFailed_ = false;
   bool fetching_ = false;
 };
 

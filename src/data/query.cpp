@@ -89,19 +89,40 @@ Select& Select::where(const Condition& c) {
 }
 
 Select& Select::orderByText(const QString& field, bool descending) {
-  const QString dir = descending ? QStringLiteral(" DESC") : QString();
-  order_ = quoteName(field) + QStringLiteral(" COLLATE STROKE") + dir + QStringLiteral(", rowid") + dir;
+  order_ = {field, true, descending};
   return *this;
 }
 
 Select& Select::orderByRowid(bool descending) {
-  order_ = descending ? QStringLiteral("rowid DESC") : QStringLiteral("rowid");
+  order_ = {QString(), false, descending};
   return *this;
 }
 
 Select& Select::orderByKey(const QString& field, bool descending) {
-  order_ = quoteName(field) + (descending ? QStringLiteral(" DESC") : QString());
+  order_ = {field, false, descending};
   return *this;
+}
+
+QString Select::orderSql() const {
+  const QString dir = order_.descending ? QStringLiteral(" DESC") : QString();
+  if (order_.field.isEmpty()) return QStringLiteral("rowid") + dir;
+  const QString collate = order_.text ? QStringLiteral(" COLLATE STROKE") : QString();
+  return quoteName(order_.field) + collate + dir + QStringLiteral(", rowid") + dir;
+}
+
+Select& Select::afterRow(const QVariant& sortValue, qint64 rowid, bool inclusive) {
+  const QString beyond = order_.descending ? QStringLiteral("<") : QStringLiteral(">");
+  const QString rowidCmp = QStringLiteral("rowid ") + beyond + (inclusive ? QStringLiteral("= ?") : QStringLiteral(" ?"));
+  if (order_.field.isEmpty()) return where(Condition{rowidCmp, {rowid}});
+  // "f >= v AND (f > v OR rowid > r)": the first part gives SQLite a range on the field's index.
+  const QString f = quoteName(order_.field) + (order_.text ? QStringLiteral(" COLLATE STROKE") : QString());
+  return where(Condition{QStringLiteral("%1 %2= ? AND (%1 %2 ? OR %3)").arg(f, beyond, rowidCmp), {sortValue, sortValue, rowid}});
+}
+
+Select Select::reversed() const {
+  Select r = *this;
+  r.order_.descending = !order_.descending;
+  return r;
 }
 
 Select& Select::limit(int n, int offset) {
@@ -120,7 +141,7 @@ QString Select::sql() const {
   for (const FieldDef& f : table_->fields) cols << quoteName(f.name);
   QString s = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), quoteName(table_->name));
   if (!where_.isEmpty()) s += QStringLiteral(" WHERE ") + where_.sql;
-  s += QStringLiteral(" ORDER BY ") + order_;
+  s += QStringLiteral(" ORDER BY ") + orderSql();
   if (limit_ >= 0) s += QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit_).arg(offset_);
   return s;
 }

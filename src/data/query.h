@@ -43,6 +43,15 @@ std::optional<QueryOp> parseQueryOp(const QString& text);
 // The condition of one search; the value is compared as a value, whatever characters it holds.
 Condition queryCondition(const QString& field, QueryOp op, QueryStyle style, const QString& value);
 
+// The order of a selection: a field (in the program's text order, or in byte order for a
+// generated key) with the rowid breaking ties, or the rowid alone. Each order is total, so a
+// page can continue from the last row read (keyset) instead of counting positions.
+struct SortOrder {
+  QString field;  // empty: stored order (rowid)
+  bool text = false;  // the program's text order (COLLATE STROKE); otherwise byte order
+  bool descending = false;
+};
+
 // A selection from one table: fields, condition and order.
 class Select {
  public:
@@ -59,7 +68,13 @@ class Select {
   Select& limit(int n, int offset = 0);
   // Only records stored after the given rowid (paging through a selection in stored order).
   Select& after(qint64 rowid);
-  bool inStoredOrder() const { return order_ == QLatin1String("rowid"); }
+  bool inStoredOrder() const { return order_.field.isEmpty() && !order_.descending; }
+  const SortOrder& order() const { return order_; }
+  // Only the records that come after the row with this sort value and rowid in the selection's
+  // order (or at it, when inclusive); for stored order the value is not used.
+  Select& afterRow(const QVariant& sortValue, qint64 rowid, bool inclusive = false);
+  // The same selection read the other way round (for the last rows and for reading backwards).
+  Select reversed() const;
 
   const TableDef& table() const { return *table_; }
   const Condition& condition() const { return where_; }
@@ -71,7 +86,8 @@ class Select {
  private:
   const TableDef* table_;
   Condition where_;
-  QString order_ = QStringLiteral("rowid");
+  QString orderSql() const;
+  SortOrder order_;
   int limit_ = -1, offset_ = 0;
 };
 

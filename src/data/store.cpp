@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,10 +27,10 @@ constexpr int kNumberDigits = 5;
 
 int dbIndex(Database db) { return db == Database::Main ? 0 : 1; }
 
-StoreError fromQuery(const QSqlError& e) {
+int sqliteCode(const QSqlError& e) {
   bool ok = false;
   const int code = e.nativeErrorCode().toInt(&ok);
-  return StoreError::fromSqlite(ok ? code : SQLITE_ERROR, e.text());
+  return ok ? code : SQLITE_ERROR;
 }
 
 QString columnType(const FieldDef& f) {
@@ -68,6 +70,12 @@ Record readRecord(const QSqlQuery& q, const TableDef& table) {
 
 }  // namespace
 
+struct Store::BusyWait {
+  const Store* store;
+  int timeoutMs;
+  QElapsedTimer since;
+};
+
 Store::Store(QString folder, Options options) : folder_(std::move(folder)), options_(options) {
   static std::atomic<int> serial{0};
   const int n = ++serial;
@@ -95,6 +103,18 @@ StoreResult<std::shared_ptr<Store>> Store::open(const QString& databaseFolder, O
                         openFailure(folder + QLatin1Char('/') + databaseFileName(Database::Main),
                                     QStringLiteral("数据库文件夹不能写入（只读），程序无法保存数据。"))};
   }
+  // An empty file beside one that holds data is a lost database, not a first start: making it
+  // into a new empty one would hide the loss.
+  for (Database db : {Database::Main, Database::Organisation}) {
+    const Database other = db == Database::Main ? Database::Organisation : Database::Main;
+    const QFileInfo empty(folder + QLatin1Char('/') + databaseFileName(db));
+    const QFileInfo full(folder + QLatin1Char('/') + databaseFileName(other));
+    if (empty.exists() && empty.size() == 0 && full.exists() && full.size() > 0)
+      return StoreError{StoreError::Kind::NotADatabase,
+                        openFailure(empty.filePath(), QStringLiteral("文件是空的，而“%1”中存有数据。为免丢失数据，程序没有把它当作新数据库；"
+                                                                     "请从备份恢复该文件。")
+                                                          .arg(QDir::toNativeSeparators(full.filePath())))};
+  }
   std::shared_ptr<Store> store(new Store(folder, options));
   for (Database db : {Database::Main, Database::Organisation})
     if (StoreStatus s = store->openDatabase(db); !s) return s.error();
@@ -118,10 +138,11 @@ StoreStatus Store::openDatabase(Database which) {
   sqlite3* h = handle(which);
   if (!h || !registerTextOrder(h)) return fail(StoreError::Kind::CannotOpen, QStringLiteral("无法登记排序规则。"));
 
-  // Reading the schema first: a damaged file fails here, before anything is written to it.
+  // Reading the schema first: a damaged file fails here, before anything is written to it. The
+  // error code tells a damaged file from one another workstation holds.
   QSqlQuery probe(db);
   if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-    return fail(StoreError::Kind::NotADatabase, QStringLiteral("文件已损坏或不是数据库文件。"));
+    return StoreError::atOpening(sqliteCode(probe.lastError()), probe.lastError().text(), path);
   probe.next();
   const bool fresh = probe.value(0).toInt() == 0;
   probe.finish();
@@ -133,12 +154,16 @@ StoreStatus Store::openDatabase(Database which) {
   if (fresh) pragmas << QStringLiteral("PRAGMA auto_vacuum=INCREMENTAL");
   for (const QString& p : pragmas) {
     QSqlQuery q(db);
-    if (!q.exec(p)) {
-      const StoreError e = fromQuery(q.lastError());
-      return fail(e.kind, e.message);
-    }
+    if (!q.exec(p)) return StoreError::atOpening(sqliteCode(q.lastError()), q.lastError().text(), path);
   }
-  if (StoreStatus s = createMissingTables(which); !s) return fail(s.error().kind, s.error().message);
+  // The store's own busy handler waits the same timeout and tells the wait hook it is waiting.
+  busy_[dbIndex(which)] = std::make_unique<BusyWait>(BusyWait{this, options_.busyTimeoutMs, {}});
+  sqlite3_busy_handler(h, &Store::onBusy, busy_[dbIndex(which)].get());
+  if (StoreStatus s = createMissingTables(which); !s) {
+    endWait();
+    if (s.error().kind == StoreError::Kind::Busy) return StoreError::atOpening(SQLITE_BUSY, {}, path);
+    return fail(s.error().kind, s.error().message);
+  }
   return done();
 }
 
@@ -192,6 +217,38 @@ QSqlDatabase Store::connection(Database db) const {
   return QSqlDatabase::database(connectionNames_[dbIndex(db)], false);
 }
 
+int Store::onBusy(void* p, int attempts) {
+  auto* wait = static_cast<BusyWait*>(p);
+  if (attempts == 0) {
+    wait->since.start();
+    wait->store->beginWait();
+  }
+  const qint64 left = wait->timeoutMs - wait->since.elapsed();
+  if (left <= 0) return 0;
+  // Short sleeps first, as a lock is often released at once; never past the timeout.
+  sqlite3_sleep(int(qMin<qint64>(left, attempts < 10 ? 2 : 20)));
+  return 1;
+}
+
+void Store::beginWait() const {
+  if (waiting_) return;
+  waiting_ = true;
+  if (waitHook_) waitHook_(true);
+}
+
+void Store::endWait() const {
+  if (!waiting_) return;
+  waiting_ = false;
+  if (waitHook_) waitHook_(false);
+}
+
+QString Store::filePath(Database db) const { return folder_ + QLatin1Char('/') + databaseFileName(db); }
+
+StoreError Store::errorFor(int code, Database db) const {
+  sqlite3* h = handle(db);
+  return StoreError::fromSqlite(code, h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString(), filePath(db));
+}
+
 sqlite3* Store::handle(Database db) const {
   const QVariant v = connection(db).driver()->handle();
   if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
@@ -199,11 +256,16 @@ sqlite3* Store::handle(Database db) const {
 }
 
 StoreResult<QSqlQuery> Store::exec(Database db, const QString& sql, const QVariantList& binds) const {
+  // A wait for another workstation ends with the statement, whatever its outcome.
+  const auto waited = qScopeGuard([this] { endWait(); });
   QSqlQuery q(connection(db));
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) return fromQuery(q.lastError());
+  const auto failure = [&] {
+    return StoreError::fromSqlite(sqliteCode(q.lastError()), q.lastError().text(), filePath(db));
+  };
+  if (!q.prepare(sql)) return failure();
   for (const QVariant& v : binds) q.addBindValue(v);
-  if (!q.exec()) return fromQuery(q.lastError());
+  if (!q.exec()) return failure();
   return q;
 }
 
@@ -401,6 +463,7 @@ void Store::giveBackFreePages(Database db) {
   // Runs to completion through the C API (the pragma frees one page per step). A busy database
   // only postpones it: the pages are reused by later inserts all the same.
   sqlite3_exec(handle(db), "PRAGMA incremental_vacuum", nullptr, nullptr, nullptr);
+  endWait();
 }
 
 StoreResult<Transaction> Store::transaction(Database db) {

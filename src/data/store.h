@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 #include "data/query.h"
@@ -23,7 +24,9 @@ class Store {
 
   // Opens (and on first start creates) database/quorvane.db and database/roommanage.db.
   // A file that is no database, a read-only file or folder give an error that names the file
-  // and the cause; such a file is left exactly as it was.
+  // and the cause; such a file is left exactly as it was. A database held by another
+  // workstation gives a Busy error, and an empty file beside one that holds data is reported,
+  // never made into a new database.
   static StoreResult<std::shared_ptr<Store>> open(const QString& databaseFolder, Options options);
   static StoreResult<std::shared_ptr<Store>> open(const QString& databaseFolder) { return open(databaseFolder, Options()); }
   ~Store();
@@ -34,6 +37,16 @@ class Store {
   QSqlDatabase connection(Database db) const;
   QSqlDatabase connection(const TableDef& table) const { return connection(table.database); }
   sqlite3* handle(Database db) const;
+  QString filePath(Database db) const;
+  // The error for a result code of SQLite's C API on this database (a damaged file is named).
+  StoreError errorFor(int code, Database db) const;
+
+  // Told true when an operation starts waiting for another workstation's lock and false when
+  // the operation returns, whatever its outcome; the store itself knows no windows or cursors.
+  void setWaitHook(std::function<void(bool waiting)> hook) { waitHook_ = std::move(hook); }
+  const std::function<void(bool)>& waitHook() const { return waitHook_; }
+  // Ends a wait begun by the current operation (the store's calls do so when they return).
+  void endWait() const;
 
   // --- reading; every statement is finished before returning, so no lock stays held ---
   // The records of a selection; each record also carries its "rowid".
@@ -93,6 +106,9 @@ class Store {
   StoreStatus openDatabase(Database db);
   StoreStatus createMissingTables(Database db);
   void giveBackFreePages(Database db);
+  struct BusyWait;
+  static int onBusy(void* wait, int attempts);
+  void beginWait() const;
   StoreResult<int> removeWhere(const TableDef& table, const Condition& where);
 
   QString folder_;
@@ -100,6 +116,9 @@ class Store {
   QString connectionNames_[2];
   int depth_[2] = {0, 0};
   bool spoiled_[2] = {false, false};
+  std::unique_ptr<BusyWait> busy_[2];
+  std::function<void(bool)> waitHook_;
+  mutable bool waiting_ = false;
 };
 
 using Transaction = Store::Transaction;

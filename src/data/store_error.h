@@ -12,7 +12,10 @@ struct StoreError {
   Kind kind = Kind::Other;
   QString message;  // a complete Chinese sentence for the user
 
-  static StoreError fromSqlite(int code, const QString& detail);
+  // The error for SQLite's result code; a damaged file is named when the file is given.
+  static StoreError fromSqlite(int code, const QString& detail, const QString& file = {});
+  // The same at start-up, where busy means another workstation holds the database.
+  static StoreError atOpening(int code, const QString& detail, const QString& file);
 };
 
 // The result of a store operation: a value or an error.

@@ -63,3 +63,98 @@ TEST(GridModel, AnOpenGridDoesNotKeepOtherWorkstationsFromWriting) {
   auto other = t.openSecondStore(100);
   EXPECT_TRUE(other->insertNumbered("tabsmoney", {}, "SB").ok());
 }
+
+namespace {
+// Every row the grid shows, read from the last row to the first as a user scrolling up does;
+// rows not read (yet) show nothing and are left out.
+QStringList shownUpwards(GridModel& model) {
+  QStringList keys;
+  for (int r = model.rowCount() - 1; r >= 0; --r)
+    if (const QString k = model.index(r, 0).data().toString(); !k.isEmpty()) keys.prepend(k);
+  return keys;
+}
+
+QStringList shownDownwards(GridModel& model) {
+  QStringList keys;
+  for (int r = 0; r < model.rowCount(); ++r)
+    if (const QString k = model.index(r, 0).data().toString(); !k.isEmpty()) keys << k;
+  return keys;
+}
+
+QStringList stored(Store& s, const Select& selection) {
+  QStringList keys;
+  for (const Record& r : s.select(selection).value()) keys << r.value("水表编号").toString();
+  return keys;
+}
+}  // namespace
+
+// The grid reports the whole result once counted, reads the last rows by the reversed order
+// when the user jumps there, and keeps only the pages around where the user looks.
+TEST(GridModel, ReportsTheWholeResultAndJumpsToTheEnd) {
+  test::TestContext t;
+  fillCharges(t.store(), 6000);
+  GridModel model(t.ctx().sharedStore());
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "by key" : "stored order");
+    Select s("tabsmoney");
+    if (byKey) s.orderByKey("水表编号", true);
+    model.setSelection(s);
+    EXPECT_EQ(model.rowCount(), GridModel::kPageSize);  // the first rows before the count
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model.rowCount(), 6000);
+    EXPECT_FALSE(model.canFetchMore());
+    EXPECT_EQ(model.index(5999, 0).data().toString(), byKey ? "SB00001" : "SB06000");
+    EXPECT_EQ(model.index(3000, 0).data().toString(), byKey ? "SB03000" : "SB03001");  // a jump into the middle
+    EXPECT_EQ(model.index(3001 + GridModel::kPageSize, 0).data().toString(),
+              byKey ? QString("SB%1").arg(6000 - 3001 - GridModel::kPageSize, 5, 10, QChar('0'))
+                    : QString("SB%1").arg(3002 + GridModel::kPageSize, 5, 10, QChar('0')));
+    EXPECT_EQ(shownDownwards(model), stored(t.store(), s));
+    const int pos = model.rowOfRowid(model.rowidAt(4321));
+    EXPECT_EQ(pos, 4321);
+  }
+}
+
+// Records added or deleted on another workstation after the count: the grid corrects its rows
+// when it reaches the first or last record, and never shows a record twice or a wrong one.
+TEST(GridModel, CorrectsTheCountWithoutDoublingOrSkippingARecord) {
+  const auto key = [](int i) { return QString("SB%1").arg(i, 5, 10, QChar('0')); };
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "by key" : "stored order");
+    test::TestContext t;
+    fillCharges(t.store(), 6000);
+    GridModel model(t.ctx().sharedStore());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto other = t.openSecondStore();
+    Select s("tabsmoney");
+    if (byKey) s.orderByKey("水表编号");
+    model.setSelection(s);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model.rowCount(), 6000);
+
+    // Deleted past the first page, found scrolling down: the last rows go.
+    for (int i = 301; i <= 310; ++i) ASSERT_TRUE(other->remove("tabsmoney", equals("水表编号", key(i))).ok());
+    EXPECT_EQ(shownDownwards(model), stored(t.store(), s));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), 5990);
+
+    // Deleted at the start while the user is at the end, found scrolling up: the first rows go.
+    model.index(model.rowCount() - 1, 0).data();
+    for (int i = 1; i <= 10; ++i) ASSERT_TRUE(other->remove("tabsmoney", equals("水表编号", key(i))).ok());
+    EXPECT_EQ(shownUpwards(model), stored(t.store(), s));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), 5980);
+    EXPECT_EQ(shownUpwards(model), stored(t.store(), s));
+
+    // Added at the end after the count, found scrolling down: rows come.
+    model.refresh();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(other->insert("tabsmoney", {{"水表编号", QString("SB9%1").arg(i, 4, 10, QChar('0'))}}).ok());
+    const QStringList all = stored(t.store(), s);
+    EXPECT_EQ(shownDownwards(model), all.mid(0, 5980));
+    QCoreApplication::processEvents();
+    while (model.canFetchMore()) model.fetchMore();
+    EXPECT_EQ(model.rowCount(), all.size());
+    EXPECT_EQ(shownDownwards(model), all);
+  }
+}

@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "data/grid_model.h"
 #include "data/store.h"
 #include "support/test_context.h"
 
@@ -258,4 +261,53 @@ TEST(Store, GenerationInsertsMissingKeysWholeOrNotAtAll) {
   QVector<Record> bad{{{"小区编号", "4"}}, {{"小区编号", "5"}, {"小区名称", QString(41, QChar(u'长'))}}};
   EXPECT_FALSE(s.insertMissing("tabxqinfo", bad).ok());
   EXPECT_EQ(s.count(Select("tabxqinfo")).value(), 3);
+}
+
+// An empty main database beside an organisation database that holds data is a lost file, not a
+// first start: it is reported by name and both files stay exactly as they were.
+TEST(Store, AnEmptyDatabaseBesideOneWithDataIsReportedAndLeftAsItWas) {
+  QTemporaryDir dir;
+  const QString db = dir.path() + "/database";
+  { ASSERT_TRUE(Store::open(db).ok()); }
+  ASSERT_TRUE(QFile::resize(db + "/quorvane.db", 0));
+  const QByteArray organisation = fileBytes(db + "/roommanage.db");
+  auto store = Store::open(db);
+  ASSERT_FALSE(store.ok());
+  EXPECT_TRUE(store.error().message.contains("quorvane.db")) << store.error().message.toStdString();
+  EXPECT_TRUE(store.error().message.contains("空")) << store.error().message.toStdString();
+  EXPECT_EQ(QFileInfo(db + "/quorvane.db").size(), 0);
+  EXPECT_EQ(fileBytes(db + "/roommanage.db"), organisation);
+}
+
+// A page found damaged while the program runs: the reading fails with the damaged message
+// naming the file, in the store's calls and in a grid's page, never with a wrong result.
+TEST(Store, ADamagedPageFoundWhileRunningNamesTheFile) {
+  QTemporaryDir dir;
+  const QString db = dir.path() + "/database";
+  {
+    auto s = Store::open(db).value();
+    auto tx = s->transaction(Database::Main);
+    for (int i = 0; i < 800; ++i) ASSERT_TRUE(s->insert("tabsmoney", {{"水表编号", QString("SB%1").arg(i)}, {"户主姓名", "某人"}}).ok());
+    ASSERT_TRUE(tx.value().commit().ok());
+  }
+  {
+    // The last pages hold the latest rows of the table; they are overwritten with noise.
+    QFile f(db + "/quorvane.db");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(f.size() - 4 * 4096);
+    f.write(QByteArray(4 * 4096, '\x5a'));
+  }
+  auto s = Store::open(db);
+  ASSERT_TRUE(s.ok()) << s.error().message.toStdString();
+  auto rows = s.value()->select(Select("tabsmoney").orderByRowid(true));
+  ASSERT_FALSE(rows.ok());
+  EXPECT_EQ(rows.error().kind, StoreError::Kind::NotADatabase);
+  EXPECT_TRUE(rows.error().message.contains(QDir::toNativeSeparators(db + "/quorvane.db"))) << rows.error().message.toStdString();
+  EXPECT_TRUE(rows.error().message.contains("已损坏"));
+
+  GridModel model(s.value());
+  QString reported;
+  QObject::connect(&model, &GridModel::readFailed, [&](const QString& m) { reported = m; });
+  EXPECT_FALSE(model.setSelection(Select("tabsmoney").orderByRowid(true)));
+  EXPECT_EQ(reported, rows.error().message);
 }

@@ -350,3 +350,72 @@ TEST(QueryPanel, EveryQueryScreenOpensByNameWithItsOwnCaptions) {
 }
 
 }  // namespace
+
+namespace {
+void storeRoster(Store& store, int n) {
+  auto tx = store.transaction(Database::Main);
+  for (int i = 1; i <= n; ++i)
+    ASSERT_TRUE(store.insert("tabpb", {{"编号", QString("PB%1").arg(i, 5, 10, QChar('0'))}, {"执勤人", "张岗"}}).ok());
+  ASSERT_TRUE(tx.value().commit().ok());
+}
+
+QStringList rosterShown(GridModel* m) {
+  QStringList keys;
+  for (int r = 0; r < m->rowCount(); ++r) keys << m->index(r, 0).data().toString();
+  return keys;
+}
+}  // namespace
+
+// A record deleted on another workstation while the result sorted by key is open: the later
+// pages continue from the last row read, so no record that still exists is skipped.
+TEST(QueryPanel, ARecordDeletedElsewhereMakesNoLaterRecordVanish) {
+  for (bool counted : {false, true}) {
+    SCOPED_TRACE(counted ? "after the count" : "before the count");
+    TestContext t;
+    storeRoster(t.store(), 600);
+    auto* w = qobject_cast<QueryPanel*>(t.ctx().screens().open("保安排班查询"));
+    ASSERT_TRUE(w);
+    QAbstractItemModelTester tester(w->results());
+    QTest::mouseClick(button(w, "请选择查询条件："), Qt::LeftButton);
+    typeInto(w->conditionInputs()->fieldList(), "执勤人");
+    typeInto(w->conditionInputs()->operatorList(), "like");
+    typeInto(w->conditionInputs()->valueBox(), "张");
+    click(w, "查询");
+    if (counted) QCoreApplication::processEvents();
+    ASSERT_TRUE(t.openSecondStore()->remove("tabpb", equals("编号", "PB00005")).ok());
+    GridModel* m = w->results();
+    while (m->canFetchMore()) m->fetchMore();
+    QCoreApplication::processEvents();
+    // PB00005 stays as it was read with the first page; every later record comes once.
+    const QStringList keys = rosterShown(m);
+    ASSERT_EQ(keys.size(), 600);
+    EXPECT_TRUE(keys.contains("PB00257"));
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 600);
+    EXPECT_EQ(keys.last(), "PB00600");
+    w->close();
+  }
+}
+
+// A search while another workstation holds the table: one box says so, and the grid keeps the
+// previous result (no "no record" box after it).
+TEST(QueryPanel, ABusySearchSaysSoOnceAndKeepsThePreviousResult) {
+  TestContext t;
+  storeCharges(t.store(), owners({"甲", "乙", "丙"}));
+  Panel p(t, QueryStyle::Plain);
+  p.condition("户主姓名", "like", "乙");
+  click(p.root(), "查询");
+  ASSERT_EQ(p.shown(), QStringList({"乙"}));
+
+  auto other = t.openSecondStore();
+  ASSERT_TRUE(other->exec(Database::Main, "BEGIN EXCLUSIVE").ok());
+  typeInto(p.value(), "甲");
+  t.dialogs().expect(Box::Error, "操作失败", "数据表正被其他用户使用，请稍后再试。本次操作未做任何修改。");
+  click(p.root(), "查询");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(t.dialogs().allShown());
+  EXPECT_EQ(p.shown(), QStringList({"乙"}));
+
+  ASSERT_TRUE(other->exec(Database::Main, "COMMIT").ok());
+  click(p.root(), "查询");
+  EXPECT_EQ(p.shown(), QStringList({"甲"}));
+}

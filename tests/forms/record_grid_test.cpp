@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QTableView>
 
 #include "data/grid_model.h"
@@ -28,4 +29,41 @@ TEST(RecordGrid, APageThatCannotBeReadIsReported) {
   ASSERT_TRUE(other->exec(Database::Main, "COMMIT").ok());
   model.refresh();
   EXPECT_EQ(model.rowCount(), 1);
+}
+
+// A page that cannot be read while the user scrolls is reported once, however often the grid is
+// painted; scrolling again reads it.
+TEST(RecordGrid, AFailedPageIsReportedOnceAndScrollingReadsItAgain) {
+  TestContext t;
+  {
+    auto tx = t.store().transaction(Database::Main);
+    for (int i = 1; i <= 600; ++i)
+      ASSERT_TRUE(t.store().insert("tabsmoney", {{"水表编号", QString("SB%1").arg(i, 5, 10, QChar('0'))}}).ok());
+    ASSERT_TRUE(tx.value().commit().ok());
+  }
+  GridModel model(t.ctx().sharedStore());
+  std::unique_ptr<QTableView> grid(makeRecordGrid(t.ctx(), &model, "水费列表", nullptr));
+  grid->resize(400, 300);
+  grid->show();
+  model.setSelection(Select("tabsmoney"));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(model.rowCount(), 600);
+
+  auto other = t.openSecondStore();
+  ASSERT_TRUE(other->exec(Database::Main, "BEGIN EXCLUSIVE").ok());
+  t.dialogs().expect(Box::Error, "操作失败", "数据表正被其他用户使用，请稍后再试。本次操作未做任何修改。");
+  grid->scrollToBottom();
+  for (int i = 0; i < 3; ++i) {
+    grid->viewport()->repaint();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(t.dialogs().allShown());
+  EXPECT_EQ(t.dialogs().shown().size(), 1u);
+  EXPECT_EQ(model.index(599, 0).data().toString(), "");
+
+  ASSERT_TRUE(other->exec(Database::Main, "COMMIT").ok());
+  grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() - 1);
+  grid->viewport()->repaint();
+  EXPECT_EQ(model.index(599, 0).data().toString(), "SB00600");
+  EXPECT_EQ(model.rowCount(), 600);
 }

@@ -131,7 +131,8 @@ void QueryPanel::search() {
   Select selection(table_);
   selection.where(plan.where);
   if (plan.byKey) selection.orderByKey(spec_.key);
-  showResult(selection);
+  // A failed reading has been reported and leaves the previous result: it is not "no record".
+  if (!showResult(selection)) return;
   // The grid holds the first page at once: no rows there means no record matched.
   if (model_->rowCount() == 0 && !plan.quietWhenEmpty)
     ctx_.dialogs().exclamation(this, kQueryEmptyTitle, kQueryEmptyText);
@@ -150,7 +151,7 @@ void QueryPanel::refuse(const QueryRefusal& refusal) {
   target->setFocus();
 }
 
-void QueryPanel::showResult(const Select& selection) { model_->setSelection(selection); }
+bool QueryPanel::showResult(const Select& selection) { return model_->setSelection(selection); }
 
 void QueryPanel::sizeColumns() {
   // Wide enough for the header, and for the text a character field usually holds (up to fourteen

@@ -53,7 +53,8 @@ class QueryPanel : public ScreenWindow {
   void dateToggled(bool on);
   QueryInputs inputs() const;
   void refuse(const QueryRefusal& refusal);
-  void showResult(const Select& selection);
+  // False when the result could not be read (reported; the previous result stays shown).
+  bool showResult(const Select& selection);
   void sizeColumns();
 
   QueryScreenSpec spec_;

@@ -1,6 +1,7 @@
 #include "forms/common/record_grid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include "data/grid_model.h"
 #include "shell/core/app_context.h"
@@ -19,6 +20,12 @@ QTableView* makeRecordGrid(AppContext& ctx, GridModel* model, const QString& nam
   grid->verticalHeader()->hide();
   QObject::connect(model, &GridModel::readFailed, grid, [&ctx, grid](const QString& message) {
     ctx.reportError(grid->window(), StoreError{StoreError::Kind::Other, message});
+  });
+  // After a failed read the grid reads again when the user scrolls, not on every repaint.
+  QObject::connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, grid, [grid, model](int value) {
+    model->retry();
+    if (value == grid->verticalScrollBar()->maximum() && model->canFetchMore()) model->fetchMore();
+    grid->viewport()->update();
   });
   return grid;
 }

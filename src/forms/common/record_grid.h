@@ -2,7 +2,8 @@
 // The read-only grids of the screens: whole rows chosen, nothing edited in place, Tab leaving
 // the grid for the next input, and no row numbers (sizing their header measures a text for
 // every row read, which costs more than reading the rows). The grid is met by its name, and a
-// page that cannot be read (another workstation keeping the table busy) is reported in a box.
+// page that cannot be read (another workstation keeping the table busy) is reported in a box;
+// scrolling reads it again.
 #include <QTableView>
 
 namespace quorvane {

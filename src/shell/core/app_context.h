@@ -13,10 +13,18 @@
 
 namespace quorvane {
 
+// Opens the store of the program's database folder at start-up. While another workstation holds
+// the database the user is told so and asked whether to try again (Yes) or to end the program
+// (No); any other failure is reported with its cause. Null means the program ends.
+std::shared_ptr<Store> openStoreAtStartUp(const QString& databaseFolder, Dialogs& dialogs,
+                                          Store::Options options = Store::Options());
+
 class AppContext {
  public:
+  // While a store operation waits for another workstation's lock, the busy cursor is shown.
   AppContext(QString programFolder, std::shared_ptr<Store> store, std::unique_ptr<Dialogs> dialogs,
              std::unique_ptr<Clock> clock);
+  ~AppContext();
 
   const QString& programFolder() const { return programFolder_; }
   QString imagesFolder() const { return programFolder_ + QStringLiteral("/images"); }

@@ -1,0 +1,125 @@
+// The start-up's opening of the store, and the busy cursor while the store waits for another
+// workstation. Other workstations are other processes or threads with their own SQLite handles.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <thread>
+
+#include "shell/core/app_context.h"
+#include "support/test_context.h"
+
+using namespace quorvane;
+using namespace quorvane::test;
+
+namespace {
+QByteArray bytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Another process holding the database in a write transaction until told to end.
+struct OtherProcess {
+  explicit OtherProcess(const QString& file) {
+    EXPECT_EQ(pipe(locked), 0);
+    EXPECT_EQ(pipe(release), 0);
+    pid = fork();
+    if (pid == 0) {
+      sqlite3* h = nullptr;
+      char c = 0;
+      const bool ok = sqlite3_open(file.toUtf8().constData(), &h) == SQLITE_OK &&
+                      sqlite3_exec(h, "BEGIN EXCLUSIVE; INSERT INTO tabbminfo (部门名称) VALUES ('生成中')", nullptr, nullptr, nullptr) == SQLITE_OK;
+      c = ok ? 'y' : 'n';
+      if (write(locked[1], &c, 1) != 1) _exit(2);
+      if (read(release[0], &c, 1) != 1) _exit(2);
+      sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(h);
+      _exit(ok ? 0 : 1);
+    }
+    char c = 0;
+    holds = read(locked[0], &c, 1) == 1 && c == 'y';
+  }
+  int end() {
+    char c = 'x';
+    EXPECT_EQ(write(release[1], &c, 1), 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    for (int fd : {locked[0], locked[1], release[0], release[1]}) close(fd);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  int locked[2], release[2];
+  pid_t pid = -1;
+  bool holds = false;
+};
+}  // namespace
+
+// The program started while another process holds the database: it says the database is in use
+// and offers to try again (Yes tries again, No ends), never that the file is damaged, and it
+// leaves both files exactly as they were.
+TEST(StoreAtStartUp, ADatabaseHeldByAnotherProcessIsCalledBusyAndLeftUntouched) {
+  QTemporaryDir dir;
+  const QString db = dir.path() + "/database";
+  { ASSERT_TRUE(Store::open(db).ok()); }
+  const QByteArray main = bytes(db + "/quorvane.db"), organisation = bytes(db + "/roommanage.db");
+
+  OtherProcess other(db + "/quorvane.db");
+  ASSERT_TRUE(other.holds);
+  RecordingDialogs dialogs;
+  const QString busy = "正被其他工作站使用";
+  dialogs.expect(Box::Question, "Quorvane", "", true).expect(Box::Question, "Quorvane", "", false);
+  EXPECT_EQ(openStoreAtStartUp(db, dialogs, Store::Options{100}), nullptr);
+  ASSERT_TRUE(dialogs.allShown());
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  for (const ShownBox& box : dialogs.shown()) {
+    EXPECT_TRUE(box.text.contains(busy)) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("quorvane.db"));
+    EXPECT_TRUE(box.text.contains("重试"));
+    EXPECT_FALSE(box.text.contains("损坏"));
+  }
+  EXPECT_EQ(bytes(db + "/quorvane.db"), main);
+  EXPECT_EQ(bytes(db + "/roommanage.db"), organisation);
+  EXPECT_EQ(other.end(), 0);
+  EXPECT_EQ(bytes(db + "/quorvane.db"), main);
+
+  // Once the other process has ended, trying again opens the store.
+  dialogs.clearShown();
+  EXPECT_NE(openStoreAtStartUp(db, dialogs, Store::Options{100}), nullptr);
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// While a save waits for another workstation's lock the busy cursor shows; afterwards it is
+// restored, whether the lock came in time or not.
+TEST(StoreAtStartUp, WaitingForAnotherWorkstationShowsTheBusyCursor) {
+  TestContext t;  // a busy timeout of 500 ms
+  QVector<int> seen;
+  const auto hook = t.store().waitHook();
+  t.store().setWaitHook([&](bool waiting) {
+    hook(waiting);
+    seen << (QGuiApplication::overrideCursor() ? int(QGuiApplication::overrideCursor()->shape()) : -1);
+  });
+  const QByteArray file = (t.databaseFolder() + "/quorvane.db").toUtf8();
+  for (bool released : {true, false}) {
+    SCOPED_TRACE(released ? "lock released in time" : "timeout");
+    seen.clear();
+    std::atomic<bool> holding{false};
+    std::thread other([&] {
+      sqlite3* h = nullptr;
+      sqlite3_open(file.constData(), &h);
+      holding = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+      std::this_thread::sleep_for(std::chrono::milliseconds(released ? 150 : 800));
+      sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(h);
+    });
+    while (!holding) std::this_thread::yield();
+    const auto saved = t.store().insert("tabbminfo", {{"部门名称", "保安"}});
+    other.join();
+    EXPECT_EQ(saved.ok(), released);
+    EXPECT_EQ(seen, (QVector<int>{Qt::WaitCursor, -1}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
+}
