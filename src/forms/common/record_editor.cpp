@@ -430,7 +430,7 @@ void RecordEditor::remove() {
 }
 
 void RecordEditor::browse() {
-  if (!browse_) browse_ = new BrowseWindow(ctx_, *tableCursor_, config_.browseTitle, this);
+  if (!browse_) browse_ = new BrowseWindow(ctx_, *tableCursor_, config_.browseTitle, this, config_.browseExitCaption);
   browse_->open();
 }
 

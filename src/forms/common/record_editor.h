@@ -66,7 +66,8 @@ struct RecordEditorConfig {
   QString table;
   QString title;          // entry window
   QString questionTitle;  // title of the question boxes (default: the entry window's title)
-  QString browseTitle;    // toggling style: the browse window, exit button "退出" + title
+  QString browseTitle;    // toggling style: the browse window
+  QString browseExitCaption;  // its exit button (default: "退出" + the browse window's title)
   QString exitCaption = QStringLiteral("退出");
   bool spacedCaptions = false;  // "添 加" "修 改" "删 除" / "保 存" "取 消"
   NavigationGroup::Captions navigationCaptions = NavigationGroup::Captions::Words;
