@@ -30,42 +30,42 @@ void BuildingRegistration::showBuildings(const QStringList& estates) {
 }
 
 RecordEditorConfig BuildingEntry::config() {
-  RecordEditorConfig c;
-  c.table = kTable;
-  c.title = QStringLiteral("大楼信息登记");
-  c.browseTitle = QStringLiteral("大楼信息浏览");
-  c.exitCaption = QStringLiteral("退出大楼登记");
-  c.spacedCaptions = true;
-  c.keptAbove = true;  // above its chooser window, which stays on top as well
-  c.frameCaption = QStringLiteral("大楼信息栏：");
-  c.key = KeyProduction::Typed;
-  c.firstInput = kNumber;
-  c.firstModifyInput = QStringLiteral("大楼名称");
-  c.navigateWhileAdding = false;
-  // From the remarks, PageDown and leaving the box both go on to "追加图片".
-  c.pageDownTarget = QStringLiteral("照片");
-  c.leaveMemoToTarget = true;
-  // Left column: the describing texts, dates and figures; right column: the estate, the
-  // orientation, the remarks and the picture.
-  c.inputs = {
-      {QStringLiteral("大楼编号："), kNumber},
-      {QStringLiteral("大楼名称："), QStringLiteral("大楼名称")},
-      {QStringLiteral("负责人："), QStringLiteral("负责人")},
-      {QStringLiteral("大楼说明："), QStringLiteral("大楼说明")},
-      {QStringLiteral("交工日期："), QStringLiteral("交工日期")},
-      {QStringLiteral("竣工日期："), QStringLiteral("竣工日期")},
-      {QStringLiteral("大楼位置："), QStringLiteral("大楼位置")},
-      {QStringLiteral("建筑面积："), QStringLiteral("建筑面积")},
-      {QStringLiteral("单元数："), QStringLiteral("单元数")},
-      {QStringLiteral("大楼结构："), QStringLiteral("大楼结构")},
-      {QStringLiteral("房屋数量："), QStringLiteral("房屋数量")},
-      {QStringLiteral("总户数："), QStringLiteral("总户数")},
-      {QStringLiteral("所属区域："), QStringLiteral("所属区域"), 1, InputKind::EditableList},
-      {QStringLiteral("朝    向："), QStringLiteral("朝向"), 1, InputKind::EditableList},
-      {QStringLiteral("备    注："), QStringLiteral("备注"), 1, InputKind::Auto, {}, 3},
-      {QStringLiteral("概貌图："), QStringLiteral("照片"), 1, InputKind::Picture, {}, 5},
+  return {
+      .table = kTable,
+      .title = "大楼信息登记",
+      .browseTitle = "大楼信息浏览",
+      .exitCaption = "退出大楼登记",
+      .spacedCaptions = true,
+      .frameCaption = "大楼信息栏：",
+      // Left column: the describing texts, dates and figures; right column: the estate, the
+      // orientation, the remarks and the picture.
+      .inputs = {
+          {.label = "大楼编号：", .field = kNumber},
+          {.label = "大楼名称：", .field = "大楼名称"},
+          {.label = "负责人：", .field = "负责人"},
+          {.label = "大楼说明：", .field = "大楼说明"},
+          {.label = "交工日期：", .field = "交工日期"},
+          {.label = "竣工日期：", .field = "竣工日期"},
+          {.label = "大楼位置：", .field = "大楼位置"},
+          {.label = "建筑面积：", .field = "建筑面积"},
+          {.label = "单元数：", .field = "单元数"},
+          {.label = "大楼结构：", .field = "大楼结构"},
+          {.label = "房屋数量：", .field = "房屋数量"},
+          {.label = "总户数：", .field = "总户数"},
+          {.label = "所属区域：", .field = "所属区域", .column = 1, .kind = InputKind::EditableList},
+          {.label = "朝    向：", .field = "朝向", .column = 1, .kind = InputKind::EditableList},
+          {.label = "备    注：", .field = "备注", .column = 1, .rows = 3},
+          {.label = "概貌图：", .field = "照片", .column = 1, .kind = InputKind::Picture, .rows = 5},
+      },
+      .key = KeyProduction::Typed,
+      .firstInput = kNumber,
+      .firstModifyInput = "大楼名称",
+      // From the remarks, PageDown and leaving the box both go on to "追加图片".
+      .pageDownTarget = "照片",
+      .leaveMemoToTarget = true,
+      .navigateWhileAdding = false,
+      .keptAbove = true,  // above its chooser window, which stays on top as well
   };
-  return c;
 }
 
 BuildingEntry::BuildingEntry(AppContext& ctx, QWidget* chooser) : RecordEditor(ctx, config(), chooser) {

@@ -37,42 +37,42 @@ bool leftInput(QEvent* event) {
 // --- entry window ---
 
 RecordEditorConfig HouseEntry::config() {
-  RecordEditorConfig c;
-  c.table = kTable;
-  c.title = QStringLiteral("房屋信息登记");
-  c.browseTitle = QStringLiteral("房屋信息浏览");
-  c.exitCaption = QStringLiteral("退出房屋登记");
-  c.frameCaption = QStringLiteral("房屋信息栏：");
-  c.key = KeyProduction::Composed;
-  c.required = {kKey};
-  c.firstInput = QStringLiteral("单元");
-  c.firstModifyInput = QStringLiteral("单元");
-  c.keptAbove = true;  // above its chooser window, which stays on top as well
   const auto list = [](const char* label, const QString& field, const char* values = nullptr) {
-    return InputSpec{QString::fromUtf8(label), field, 1, InputKind::List,
-                     values ? QString::fromUtf8(values).split(QLatin1Char(',')) : QStringList()};
+    return InputSpec{.label = QString::fromUtf8(label), .field = field, .column = 1, .kind = InputKind::List,
+                     .values = values ? QString::fromUtf8(values).split(QLatin1Char(',')) : QStringList()};
   };
-  c.inputs = {
-      {QStringLiteral("房间编号："), kKey},
-      {QStringLiteral("单    元："), QStringLiteral("单元")},
-      {QStringLiteral("楼    层："), QStringLiteral("楼层")},
-      {QStringLiteral("建筑面积："), QStringLiteral("建筑面积")},
-      {QStringLiteral("使用面积："), QStringLiteral("使用面积")},
-      {QStringLiteral("公产面积："), QStringLiteral("公产面积")},
-      {QStringLiteral("私产面积："), QStringLiteral("私产面积")},
-      {QStringLiteral("用    途："), QStringLiteral("用途")},
-      {QStringLiteral("房间号码："), kRoom},
-      list("房屋状态：", QStringLiteral("房屋状态"), "空闲,入住,签约,施工,装修"),
-      list("朝    向：", QStringLiteral("朝向")),
-      list("小区名称：", kEstate),
-      list("权属类型：", QStringLiteral("权属类型")),
-      list("大楼名称：", kBuilding),
-      list("房间结构：", QStringLiteral("房间结构"), "简易房,楼房,砖房"),
-      list("配备设施：", QStringLiteral("配备设施"), "三气,有线"),
-      list("房间类别：", QStringLiteral("房间类别"), "单层,多层"),
-      {QStringLiteral("备    注："), QStringLiteral("备注"), 0, InputKind::Auto, {}, 3},
+  return {
+      .table = kTable,
+      .title = "房屋信息登记",
+      .browseTitle = "房屋信息浏览",
+      .exitCaption = "退出房屋登记",
+      .frameCaption = "房屋信息栏：",
+      .inputs = {
+          {.label = "房间编号：", .field = kKey},
+          {.label = "单    元：", .field = "单元"},
+          {.label = "楼    层：", .field = "楼层"},
+          {.label = "建筑面积：", .field = "建筑面积"},
+          {.label = "使用面积：", .field = "使用面积"},
+          {.label = "公产面积：", .field = "公产面积"},
+          {.label = "私产面积：", .field = "私产面积"},
+          {.label = "用    途：", .field = "用途"},
+          {.label = "房间号码：", .field = kRoom},
+          list("房屋状态：", QStringLiteral("房屋状态"), "空闲,入住,签约,施工,装修"),
+          list("朝    向：", QStringLiteral("朝向")),
+          list("小区名称：", kEstate),
+          list("权属类型：", QStringLiteral("权属类型")),
+          list("大楼名称：", kBuilding),
+          list("房间结构：", QStringLiteral("房间结构"), "简易房,楼房,砖房"),
+          list("配备设施：", QStringLiteral("配备设施"), "三气,有线"),
+          list("房间类别：", QStringLiteral("房间类别"), "单层,多层"),
+          {.label = "备    注：", .field = "备注", .rows = 3},
+      },
+      .key = KeyProduction::Composed,
+      .required = {kKey},
+      .firstInput = "单元",
+      .firstModifyInput = "单元",
+      .keptAbove = true,  // above its chooser window, which stays on top as well
   };
-  return c;
 }
 
 HouseEntry::HouseEntry(AppContext& ctx, QWidget* owner) : RecordEditor(ctx, config(), owner) {

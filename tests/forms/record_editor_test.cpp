@@ -2,6 +2,8 @@
 // generated key ("TS" + five digits) and a staff-like register in the six-button style.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,33 +29,36 @@ const QString kTable = "tabtsinfo";
 const QString kKey = "投诉编号";
 
 RecordEditorConfig complaintConfig() {
-  RecordEditorConfig c;
-  c.table = kTable;
-  c.title = "投诉登记";
-  c.browseTitle = "投诉信息浏览";
-  c.frameCaption = "投诉信息：";
-  c.key = KeyProduction::Generated;
-  c.prefix = "TS";
-  c.required = {"投诉人", "投诉时间"};
-  c.firstInput = "投诉人";
-  c.inputs = {{"投诉编号：", "投诉编号"}, {"投诉人：", "投诉人"}, {"投诉时间：", "投诉时间"}, {"投诉原因：", "投诉原因", 0, InputKind::Auto, {}, 3}};
-  return c;
+  return {
+      .table = kTable,
+      .title = "投诉登记",
+      .browseTitle = "投诉信息浏览",
+      .frameCaption = "投诉信息：",
+      .inputs = {{.label = "投诉编号：", .field = "投诉编号"},
+                 {.label = "投诉人：", .field = "投诉人"},
+                 {.label = "投诉时间：", .field = "投诉时间"},
+                 {.label = "投诉原因：", .field = "投诉原因", .rows = 3}},
+      .key = KeyProduction::Generated,
+      .prefix = "TS",
+      .required = {"投诉人", "投诉时间"},
+      .firstInput = "投诉人",
+  };
 }
 
 RecordEditorConfig staffConfig() {
-  RecordEditorConfig c;
-  c.style = EditorStyle::SixButton;
-  c.table = "tabyginfo";
-  c.title = "员工管理";
-  c.key = KeyProduction::Generated;
-  c.prefix = "YG";
-  c.navigationCaptions = NavigationGroup::Captions::Symbols;
-  c.emptyKeyMessage = "员工编号不能为空";
-  c.existsQuestion = "员工已经存在，要修改吗？";
-  c.exitWhileAdding = false;
-  c.navigateWhileAdding = false;
-  c.inputs = {{"员工编号：", "员工编号"}, {"姓名：", "姓名"}};
-  return c;
+  return {
+      .style = EditorStyle::SixButton,
+      .table = "tabyginfo",
+      .title = "员工管理",
+      .navigationCaptions = NavigationGroup::Captions::Symbols,
+      .inputs = {{.label = "员工编号：", .field = "员工编号"}, {.label = "姓名：", .field = "姓名"}},
+      .key = KeyProduction::Generated,
+      .prefix = "YG",
+      .navigateWhileAdding = false,
+      .emptyKeyMessage = "员工编号不能为空",
+      .existsQuestion = "员工已经存在，要修改吗？",
+      .exitWhileAdding = false,
+  };
 }
 
 class RecordEditorTest : public ::testing::Test {
@@ -84,6 +89,17 @@ class RecordEditorTest : public ::testing::Test {
     return t.store().first(Select(kTable).where(equals(kKey, number))).value().value_or(Record());
   }
   bool enabled(const QString& caption) { return button(editor_.get(), caption)->isEnabled(); }
+  // The user goes to a window of another screen and comes back to the entry window.
+  void awayAndBack() {
+    editor_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor_.get()));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    editor_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor_.get()));
+  }
 
   TestContext t;
   std::unique_ptr<RecordEditor> editor_;
@@ -247,7 +263,7 @@ TEST_F(RecordEditorTest, NavigationStopsAtBothEnds) {
 TEST_F(RecordEditorTest, PreviousAtTheFirstRecordCanGoWithoutABox) {
   addComplaint("TS00001", "张三");
   RecordEditorConfig c = complaintConfig();
-  c.boxAtFirst = false;
+  c.deviations.previousWithoutBox = true;
   RecordEditor* e = open(c);
   click(e, "上一个");  // no box; first and previous stay as they were
   EXPECT_TRUE(enabled("第一个") && enabled("上一个"));
@@ -450,6 +466,164 @@ TEST_F(RecordEditorTest, ExhaustedNumbersAreReportedAndNothingStarts) {
   click(e, "添加");
   EXPECT_EQ(e->mode(), RecordEditor::Mode::Browsing);
   EXPECT_EQ(text("投诉编号："), "TS99999");
+}
+
+TEST_F(RecordEditorTest, ExtraButtonsFollowThePatternsButtonsAndActOnTheEditor) {
+  addComplaint("TS00001", "张三");
+  QStringList pressed;
+  RecordEditorConfig c = complaintConfig();
+  c.exitCaption = "退出投诉登记";
+  c.extraButtons = {{.caption = "转到维修", .clicked = [&](RecordEditor& e) { pressed << "维修:" + e.inputs()->value("投诉编号").toString(); }},
+                    {.caption = "选择投诉", .clicked = [&](RecordEditor&) { pressed << "投诉"; }}};
+  RecordEditor* e = open(c);
+  QStringList row;
+  auto* layout = button(e, "添加")->parentWidget()->layout();
+  for (int i = 0; i < layout->count(); ++i) row << qobject_cast<QPushButton*>(layout->itemAt(i)->widget())->text();
+  EXPECT_EQ(row, (QStringList{"添加", "修改", "删除", "浏览", "退出投诉登记", "转到维修", "选择投诉"}));
+  click(e, "选择投诉");
+  click(e, "转到维修");
+  EXPECT_EQ(pressed, (QStringList{"投诉", "维修:TS00001"}));
+}
+
+TEST_F(RecordEditorTest, QuestionsBearTheScreensQuestionTitleAndNoToDeletionCanSayReturn) {
+  addComplaint("TS00001", "张三");
+  RecordEditorConfig c = complaintConfig();
+  c.questionTitle = "投诉管理";
+  c.deviations.declinedDeletionMessage = "返回";
+  RecordEditor* e = open(c);
+  t.dialogs().expect(Box::Question, "投诉管理", "确定要删除吗？", false).expect(Box::Exclamation, "投诉管理", "返回");
+  click(e, "删除");
+  EXPECT_EQ(keys(), QStringList{"TS00001"});
+  click(e, "修改");
+  t.dialogs().expect(Box::Question, "投诉管理", "信息已修改，确定要保存吗？", false);
+  click(e, "保存");
+  EXPECT_TRUE(t.dialogs().allShown());
+  // Without the message, No to the deletion shows nothing further (the strict dialogs fail on
+  // any box not expected).
+  open(complaintConfig());
+  t.dialogs().expect(Box::Question, "投诉登记", "确定要删除吗？", false);
+  click(editor_.get(), "删除");
+}
+
+TEST_F(RecordEditorTest, AddPresetsTodayAndFixedValues) {
+  RecordEditorConfig c = complaintConfig();
+  c.presetToday = {"投诉时间"};
+  c.presets = {{"投诉原因", "未说明"}};
+  RecordEditor* e = open(c);
+  click(e, "添加");
+  EXPECT_EQ(e->inputs()->value("投诉时间").toDate(), t.clock().today());
+  EXPECT_EQ(text("投诉原因："), "未说明");
+  typeInto(input(e, "投诉人："), "李四");
+  t.dialogs().expect(Box::Exclamation, "操作成功！", "数据保存完毕！");
+  click(e, "保存");  // the preset date fills the required input
+  EXPECT_EQ(stored("TS00001").value("投诉时间").toDate(), t.clock().today());
+}
+
+TEST_F(RecordEditorTest, InputsClosedWhileModifyingStayClosed) {
+  addComplaint("TS00001", "张三");
+  RecordEditorConfig c = complaintConfig();
+  c.deviations.closedWhileModifying = {"投诉时间"};
+  RecordEditor* e = open(c);
+  click(e, "修改");
+  EXPECT_FALSE(input(e, "投诉时间：")->isEnabled());
+  EXPECT_TRUE(input(e, "投诉人：")->isEnabled());
+  click(e, "取消");
+  click(e, "添加");
+  EXPECT_TRUE(input(e, "投诉时间：")->isEnabled());
+}
+
+// A repair-like register whose complaint list is fed from the complaint table.
+RecordEditorConfig repairConfig() {
+  return {
+      .table = "tabwxinfo",
+      .title = "维修登记",
+      .browseTitle = "维修浏览",
+      .inputs = {{.label = "维修编号：", .field = "维修编号"},
+                 {.label = "投诉编号：", .field = "投诉编号", .kind = InputKind::List},
+                 {.label = "维修项目：", .field = "维修项目"}},
+      .listFeeds = {{.input = "投诉编号", .table = "tabtsinfo", .field = "投诉编号"}},
+      .key = KeyProduction::Generated,
+      .prefix = "WX",
+  };
+}
+
+TEST_F(RecordEditorTest, FedListsAreReadAgainOnComingBackFromAnotherWindow) {
+  addComplaint("TS00002", "张三");
+  addComplaint("TS00001", "王五");
+  auto items = [](QComboBox* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
+    return out;
+  };
+  for (bool reload : {true, false}) {
+    SCOPED_TRACE(reload ? "reloading" : "not reloading");
+    RecordEditorConfig c = repairConfig();
+    c.deviations.noReloadOnActivation = !reload;
+    RecordEditor* e = open(c);
+    auto* list = inputAs<QComboBox>(e, "投诉编号：");
+    EXPECT_EQ(items(list), (QStringList{"TS00002", "TS00001"}));  // stored order
+    click(e, "添加");
+    typeInto(list, "TS00001");
+    typeInto(input(e, "维修项目："), "水管");
+    // Another workstation registers a complaint meanwhile.
+    auto second = t.openSecondStore();
+    ASSERT_TRUE(second->insert(kTable, {{kKey, "TS00003"}, {"投诉人", "赵六"}}).ok());
+    awayAndBack();
+    EXPECT_EQ(items(list), (QStringList{"TS00002", "TS00001", "TS00003"}));
+    // A reloading screen shows the (empty) current record again; the other keeps the typing.
+    EXPECT_EQ(list->currentText(), reload ? "" : "TS00001");
+    EXPECT_EQ(text("维修项目："), reload ? "" : "水管");
+    EXPECT_EQ(text("维修编号："), reload ? "" : "WX00001");
+    ASSERT_TRUE(second->remove(kTable, equals(kKey, "TS00003")).ok());
+  }
+}
+
+// The staff screen's state after a search that found nothing.
+TEST_F(RecordEditorTest, NotFoundStateHoldsTheNavigationUntilBrowsingIsShownAgain) {
+  for (const char* k : {"YG00001", "YG00002"}) ASSERT_TRUE(t.store().insert("tabyginfo", {{"员工编号", k}, {"姓名", "张三"}}).ok());
+  RecordEditor* e = open(staffConfig());
+  click(e, ">");
+  e->setNotFound(true);
+  EXPECT_FALSE(enabled("修改") || enabled("删除") || e->navigation()->isEnabled());
+  EXPECT_TRUE(enabled("添加") && enabled("退出"));
+  // "添加" and "取消" bring the navigation back, but while the flag stays it moves nothing.
+  click(e, "添加");
+  click(e, "取消");
+  ASSERT_TRUE(e->navigation()->isEnabled());
+  struct Step {
+    QString caption, title, text;
+  };
+  const Step steps[] = {{"<", "信息窗口", "已是第一个记录"}, {">", "管理窗口", "已经是最后一条记录"}, {"|<", "", ""}, {">|", "", ""}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.caption.toStdString());
+    e->showBrowsing();
+    if (!s.text.isEmpty()) t.dialogs().expect(Box::Exclamation, s.title, s.text);
+    click(e, s.caption);
+    EXPECT_TRUE(t.dialogs().allShown());
+    EXPECT_EQ(text("员工编号："), "YG00002");
+    for (const QString& b : {"|<", "<", ">", ">|", "修改", "删除"}) EXPECT_FALSE(enabled(b)) << b.toStdString();
+  }
+  // The next search clears the flag: the navigation moves again.
+  e->setNotFound(false);
+  e->showBrowsing();
+  click(e, "|<");
+  EXPECT_EQ(text("员工编号："), "YG00001");
+  EXPECT_TRUE(enabled("修改") && enabled("删除"));
+}
+
+TEST_F(RecordEditorTest, NextWithNothingCurrentCanTurnOffModifyAndDelete) {
+  for (bool deviation : {false, true}) {
+    RecordEditorConfig c = staffConfig();
+    c.deviations.endWithoutRecordClosesModify = deviation;
+    RecordEditor* e = open(c);
+    t.dialogs().expect(Box::Exclamation, "管理窗口", "已经是最后一条记录");
+    click(e, ">");
+    EXPECT_EQ(enabled("修改"), !deviation);
+    EXPECT_EQ(enabled("删除"), !deviation);
+    click(e, "添加");
+    click(e, "取消");
+    EXPECT_TRUE(enabled("修改") && enabled("删除"));
+  }
 }
 
 // The six-button style, driven through its state table.

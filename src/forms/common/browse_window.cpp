@@ -14,13 +14,14 @@
 
 namespace quorvane {
 
-BrowseWindow::BrowseWindow(AppContext& ctx, RecordCursor& tableCursor, const QString& title, QWidget* owner)
+BrowseWindow::BrowseWindow(AppContext& ctx, RecordCursor& tableCursor, const QString& title, QWidget* owner,
+                           const QString& exitCaption)
     : ScreenWindow(ctx, title, WindowButtons::None, true, owner), cursor_(tableCursor) {
   model_ = new GridModel(ctx.sharedStore(), this);
   grid_ = makeRecordGrid(ctx, model_, title, this);
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
   grid_->horizontalHeader()->setDefaultSectionSize(110);
-  auto* exit = new QPushButton(QStringLiteral("退出") + title, this);
+  auto* exit = new QPushButton(exitCaption.isEmpty() ? QStringLiteral("退出") + title : exitCaption, this);
   exit->setAutoDefault(false);
 
   auto* layout = new QVBoxLayout(this);

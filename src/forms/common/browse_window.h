@@ -17,7 +17,9 @@ class RecordCursor;
 class BrowseWindow : public ScreenWindow {
   Q_OBJECT
  public:
-  BrowseWindow(AppContext& ctx, RecordCursor& tableCursor, const QString& title, QWidget* owner);
+  // The exit button reads exitCaption, by default "退出" + the title.
+  BrowseWindow(AppContext& ctx, RecordCursor& tableCursor, const QString& title, QWidget* owner,
+               const QString& exitCaption = {});
 
   // Reads the table afresh and shows the window with the current record's row chosen when it
   // is among the rows read.

@@ -37,7 +37,19 @@ void NavigationGroup::setEnds(bool startSide, bool endSide) {
 
 void NavigationGroup::fail(const StoreError& error) { ctx_.reportError(window(), error); }
 
+namespace {
+const QString kFirstTitle = QStringLiteral("信息窗口"), kFirstText = QStringLiteral("已是第一个记录");
+const QString kLastTitle = QStringLiteral("管理窗口"), kLastText = QStringLiteral("已经是最后一条记录");
+}  // namespace
+
+void NavigationGroup::holdStep(const QString& title, const QString& text) {
+  setEnds(false, false);
+  emit heldStep();
+  if (!text.isEmpty()) ctx_.dialogs().exclamation(window(), title, text);
+}
+
 void NavigationGroup::first() {
+  if (held_) return holdStep();
   if (!cursor_) return;
   if (auto r = cursor_->first(); !r) return fail(r.error());
   setEnds(false, true);
@@ -45,6 +57,7 @@ void NavigationGroup::first() {
 }
 
 void NavigationGroup::last() {
+  if (held_) return holdStep();
   if (!cursor_) return;
   if (auto r = cursor_->last(); !r) return fail(r.error());
   setEnds(true, false);
@@ -52,6 +65,7 @@ void NavigationGroup::last() {
 }
 
 void NavigationGroup::previous() {
+  if (held_) return holdStep(kFirstTitle, kFirstText);
   if (!cursor_) return;
   auto step = cursor_->previous();
   if (!step) return fail(step.error());
@@ -66,19 +80,22 @@ void NavigationGroup::previous() {
     buttons_[3]->setEnabled(true);
     return;
   }
-  ctx_.dialogs().exclamation(window(), QStringLiteral("信息窗口"), QStringLiteral("已是第一个记录"));
+  ctx_.dialogs().exclamation(window(), kFirstTitle, kFirstText);
   setEnds(false, true);
 }
 
 void NavigationGroup::next() {
+  if (held_) return holdStep(kLastTitle, kLastText);
   if (!cursor_) return;
-  const QString title = QStringLiteral("管理窗口"), text = QStringLiteral("已经是最后一条记录");
+  const QString& title = kLastTitle;
+  const QString& text = kLastText;
   if (!cursor_->hasCurrent()) {
     // Nothing current (an empty table or selection): the last record, if any, is shown.
     if (auto r = cursor_->last(); !r) return fail(r.error());
     emit stepped();
     ctx_.dialogs().exclamation(window(), title, text);
     setEnds(false, false);
+    emit endWithoutRecord();
     return;
   }
   auto step = cursor_->next();

@@ -33,6 +33,10 @@ class NavigationGroup : public QGroupBox {
   void next();
   void last();
   void enableAll();
+  // While held, a step moves nothing: the four buttons go off, and "previous" and "next" show
+  // their end boxes all the same (the staff screen after a search that found nothing).
+  void setHeld(bool held) { held_ = held; }
+  bool isHeld() const { return held_; }
 
   QPushButton* firstButton() const { return buttons_[0]; }
   QPushButton* previousButton() const { return buttons_[1]; }
@@ -42,15 +46,21 @@ class NavigationGroup : public QGroupBox {
  signals:
   // A step was taken (the current record may be the same): the record is to be shown.
   void stepped();
+  // A step while held (nothing moved).
+  void heldStep();
+  // "Next" with nothing current: the table or selection was empty or had gone.
+  void endWithoutRecord();
 
  private:
   void setEnds(bool startSide, bool endSide);
+  void holdStep(const QString& title = {}, const QString& text = {});
   void fail(const StoreError& error);
 
   AppContext& ctx_;
   Options options_;
   QPointer<RecordCursor> cursor_;
   QPushButton* buttons_[4];
+  bool held_ = false;
 };
 
 }  // namespace quorvane

@@ -11,6 +11,7 @@
 #include "forms/common/browse_window.h"
 #include "forms/common/picture_box.h"
 #include "forms/common/record_cursor.h"
+#include "forms/common/value_lists.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
@@ -42,13 +43,15 @@ RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* 
   inputs_ = new RecordInputs(ctx, table_, config_.frameCaption, config_.inputs, this);
   auto* commands = new QGroupBox(this);
   buildCommands(commands);
-  navigation_ = new NavigationGroup(ctx, {config_.navigationCaptions, config_.boxAtFirst}, this);
+  navigation_ = new NavigationGroup(ctx, {config_.navigationCaptions, !config_.deviations.previousWithoutBox}, this);
   navigation_->setCursor(tableCursor_);
   connect(navigation_, &NavigationGroup::stepped, this, [this] {
     shown_ = navCursor_;
     showRecord();
     followInBrowse(false);
   });
+  connect(navigation_, &NavigationGroup::heldStep, this, &RecordEditor::stepHeld);
+  if (config_.deviations.endWithoutRecordClosesModify) connect(navigation_, &NavigationGroup::endWithoutRecord, this, &RecordEditor::stepHeld);
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(commands);
@@ -74,15 +77,13 @@ RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* 
     }
     const bool back = away_ == Away::OtherWindow;
     away_ = Away::No;
-    if (back && config_.showOnActivation) {
-      if (auto r = shown_->reload(); !r) fail(r.error());
-      showRecord();
-    }
+    if (back) cameBack();
   });
 
-  // Opening: browsing, inputs disabled, the first record shown.
+  // Opening: browsing, inputs disabled, the lists read, the first record shown.
   setMode(Mode::Browsing);
   setEditing(false);
+  readListFeeds();
   if (auto r = tableCursor_->first(); !r) fail(r.error());
   showRecord();
 }
@@ -112,6 +113,49 @@ void RecordEditor::buildCommands(QWidget* box) {
     delete_ = make(QStringLiteral("删除"), &RecordEditor::remove);
   }
   exit_ = make(config_.exitCaption, &RecordEditor::exitScreen);
+  for (const ExtraButton& extra : config_.extraButtons) {
+    auto* b = new QPushButton(extra.caption, box);
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, clicked = extra.clicked] { clicked(*this); });
+  }
+}
+
+void RecordEditor::readListFeeds() {
+  for (const ListFeed& feed : config_.listFeeds) {
+    auto values = fieldValues(ctx_.store(), Select(feed.table), feed.field);
+    if (!values) return fail(values.error());
+    inputs_->setListValues(feed.input, values.value());
+  }
+}
+
+void RecordEditor::cameBack() {
+  readListFeeds();
+  if (config_.deviations.noReloadOnActivation) return;
+  if (auto r = shown_->reload(); !r) fail(r.error());
+  showRecord();
+}
+
+void RecordEditor::setNotFound(bool notFound) {
+  notFound_ = notFound;
+  navigation_->setHeld(notFound);
+  if (!notFound) return;
+  modify_->setEnabled(false);
+  delete_->setEnabled(false);
+  navigation_->setEnabled(false);
+}
+
+void RecordEditor::stepHeld() {
+  modify_->setEnabled(false);
+  delete_->setEnabled(false);
+}
+
+void RecordEditor::showBrowsing() {
+  setMode(Mode::Browsing);
+  modify_->setEnabled(true);
+  delete_->setEnabled(true);
+  navigation_->setEnabled(true);
+  navigation_->enableAll();
 }
 
 QPushButton* RecordEditor::commandButton(const QString& caption) const {
@@ -161,6 +205,10 @@ void RecordEditor::followInBrowse(bool readAgain) {
 QString RecordEditor::key() const { return inputs_->value(table_.key).toString(); }
 
 void RecordEditor::fail(const StoreError& error) { ctx_.reportError(this, error); }
+
+QString RecordEditor::questionTitle() const {
+  return config_.questionTitle.isEmpty() ? windowTitle() : config_.questionTitle;
+}
 
 void RecordEditor::focusInput(const QString& field) {
   if (QWidget* w = inputs_->input(field.isEmpty() ? inputs_->fields().value(0) : field)) w->setFocus();
@@ -215,6 +263,8 @@ void RecordEditor::enterEditing(Mode mode) {
   setEditing(true);
   const bool keyOpen = mode == Mode::Adding && config_.key != KeyProduction::Generated;
   inputs_->setInputEnabled(table_.key, keyOpen);
+  if (mode == Mode::Modifying)
+    for (const QString& f : config_.deviations.closedWhileModifying) inputs_->setInputEnabled(f, false);
 }
 
 void RecordEditor::leaveEditing() {
@@ -235,7 +285,9 @@ void RecordEditor::add() {
     number = next.value();
   }
   enterEditing(Mode::Adding);
-  inputs_->reset(config_.presets);
+  Record presets = config_.presets;
+  for (const QString& f : config_.presetToday) presets.insert(f, ctx_.clock().today());
+  inputs_->reset(presets);
   if (!number.isEmpty()) {
     inputs_->setValue(table_.key, number);
     givenNumber_ = number;
@@ -332,7 +384,7 @@ bool RecordEditor::writeRecord(const Record& values, const QString& question, co
     ctx_.dialogs().exclamation(this, kSucceeded, saved);
     return true;
   }
-  if (!ctx_.dialogs().question(this, windowTitle(), question)) return true;
+  if (!ctx_.dialogs().question(this, questionTitle(), question)) return true;
   if (!overwrite(written->rowid, values.value(table_.key).toString(), values)) return false;
   ctx_.dialogs().exclamation(this, kSucceeded, changed);
   return true;
@@ -353,7 +405,7 @@ void RecordEditor::saveToggling(const Record& values) {
 }
 
 void RecordEditor::saveSixButton(const Record& values) {
-  if (!ctx_.dialogs().question(this, windowTitle(), QStringLiteral("确定要保存吗？"))) {
+  if (!ctx_.dialogs().question(this, questionTitle(), QStringLiteral("确定要保存吗？"))) {
     setMode(Mode::Browsing);  // the inputs stay open with their values
     return;
   }
@@ -375,7 +427,11 @@ void RecordEditor::closeEvent(QCloseEvent* event) {
 
 void RecordEditor::remove() {
   const QString shownKey = key();
-  if (!ctx_.dialogs().question(this, windowTitle(), QStringLiteral("确定要删除吗？"))) return deletionDeclined();
+  if (!ctx_.dialogs().question(this, questionTitle(), QStringLiteral("确定要删除吗？"))) {
+    if (const QString& m = config_.deviations.declinedDeletionMessage; !m.isEmpty())
+      ctx_.dialogs().exclamation(this, questionTitle(), m);
+    return;
+  }
   if (auto r = ctx_.store().removeWithBlanks(table_.name, table_.key, shownKey); !r) return fail(r.error());
   if (auto r = tableCursor_->reload(); !r) fail(r.error());
   shown_ = tableCursor_;
@@ -388,7 +444,7 @@ void RecordEditor::remove() {
 }
 
 void RecordEditor::browse() {
-  if (!browse_) browse_ = new BrowseWindow(ctx_, *tableCursor_, config_.browseTitle, this);
+  if (!browse_) browse_ = new BrowseWindow(ctx_, *tableCursor_, config_.browseTitle, this, config_.browseExitCaption);
   browse_->open();
 }
 

@@ -6,6 +6,7 @@
 // deviations; everything else happens here.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "forms/common/browse_window.h"
@@ -32,29 +33,60 @@ enum class KeyProduction {
   Composed,   // formed by the screen from other inputs; the key input is open while adding
 };
 
+class RecordEditor;
+
+// A button of the command group that a screen adds (opening another screen, for example),
+// placed after the pattern's buttons in the order the screen lists them.
+struct ExtraButton {
+  QString caption;
+  std::function<void(RecordEditor&)> clicked;
+};
+
+// A drop-down list fed from a table: the values of one field in stored order, read when the
+// screen opens and again whenever the entry window becomes active after another window, so a
+// record added meanwhile (in another screen or on another workstation) is offered.
+struct ListFeed {
+  QString input;  // the field whose list it is
+  QString table;
+  QString field;
+};
+
+// A screen's variation points. Declared with designated initialisers (.title = ...), so every
+// value names what it is.
 struct RecordEditorConfig {
+  // Switches that only one screen uses.
+  struct Deviations {
+    bool previousWithoutBox = false;    // "上一个" at the first record: no box, buttons as they were
+    bool noReloadOnActivation = false;  // the record is shown at opening and after each operation only
+    QString declinedDeletionMessage;    // a box after No to "确定要删除吗？" ("返回")
+    QStringList closedWhileModifying;   // inputs that stay closed while modifying
+    bool endWithoutRecordClosesModify = false;  // "下一个" with nothing current also turns off 修改/删除
+  };
+
   EditorStyle style = EditorStyle::Toggling;
   QString table;
-  QString title;        // entry window; the question boxes bear it too
-  QString browseTitle;  // toggling style: the browse window, exit button "退出" + title
+  QString title;          // entry window
+  QString questionTitle;  // title of the question boxes (default: the entry window's title)
+  QString browseTitle;    // toggling style: the browse window
+  QString browseExitCaption;  // its exit button (default: "退出" + the browse window's title)
   QString exitCaption = QStringLiteral("退出");
   bool spacedCaptions = false;  // "添 加" "修 改" "删 除" / "保 存" "取 消"
   NavigationGroup::Captions navigationCaptions = NavigationGroup::Captions::Words;
-  bool boxAtFirst = true;  // "已是第一个记录" on moving before the first record
 
   QString frameCaption;  // caption of the frame around the inputs
   QVector<InputSpec> inputs;
+  QVector<ListFeed> listFeeds;
 
   KeyProduction key = KeyProduction::Typed;
   QString prefix;             // generated keys
   QStringList required;       // fields that must not be empty on save
-  Record presets;             // values on add other than the empty ones (for example today)
+  Record presets;             // values on add other than the empty ones
+  QStringList presetToday;    // date inputs that "添加" sets to today's date
   QString firstInput;         // focus on add (default: the first input)
   QString firstModifyInput;   // focus on modify (default: the first enabled input)
   QString pageDownTarget;     // input taking the focus on PageDown in an edit box (default: save)
   bool leaveMemoToTarget = false;  // leaving the edit box goes there as well
 
-  bool showOnActivation = true;
   // Navigation while adding: unset, the style's state table decides (on in the toggling
   // style, off in the six-button style); a screen may state otherwise.
   std::optional<bool> navigateWhileAdding;
@@ -66,8 +98,10 @@ struct RecordEditorConfig {
   bool exitWhileAdding = true;
   bool exitWhileModifying = true;
 
+  QVector<ExtraButton> extraButtons;
   WindowButtons windowButtons = WindowButtons::None;
   bool keptAbove = false;
+  Deviations deviations;
 };
 
 class RecordEditor : public ScreenWindow {
@@ -96,6 +130,17 @@ class RecordEditor : public ScreenWindow {
   // Copies the shown record into the inputs (blank values when there is none).
   void showRecord();
   QPushButton* commandButton(const QString& caption) const;
+  // Reads every table-fed list again; the text each list shows stays.
+  void readListFeeds();
+
+  // A search that found nothing (the staff screen): "修改", "删除" and the navigation go off.
+  // While the flag stays, a navigation step that is still possible moves nothing and turns
+  // them off again ("<" and ">" with their boxes). setNotFound(false) clears the flag, as every
+  // search does first; the buttons come back with showBrowsing() or the next save or cancel.
+  void setNotFound(bool notFound);
+  bool notFound() const { return notFound_; }
+  // The browsing state's buttons and navigation (a page with the inputs is active again).
+  void showBrowsing();
 
   // Operations behind the buttons.
   void add();
@@ -111,8 +156,6 @@ class RecordEditor : public ScreenWindow {
   virtual void leave() { close(); }
   // After a save and after a deletion (screens with selections form them again here).
   virtual void afterWrite() {}
-  // The answer No to "确定要删除吗？" (one screen shows a box here).
-  virtual void deletionDeclined() {}
   // The record written by an insert (screens add fields that have no input here).
   virtual Record recordToInsert(const Record& values) const { return values; }
 
@@ -143,6 +186,11 @@ class RecordEditor : public ScreenWindow {
   QString key() const;
   void fail(const StoreError& error);
   void focusInput(const QString& field);
+  QString questionTitle() const;
+  // Back in the entry window from another window: the lists are read again and, unless the
+  // screen says otherwise, the current record is shown again.
+  void cameBack();
+  void stepHeld();
 
   RecordEditorConfig config_;
   const TableDef& table_;
@@ -160,11 +208,20 @@ class RecordEditor : public ScreenWindow {
   QPushButton* delete_ = nullptr;
   QPushButton* browseButton_ = nullptr;
   QPushButton* exit_ = nullptr;
+  bool notFound_ = false;
   Mode mode_ = Mode::Browsing;
   bool editing_ = false;
   QString givenNumber_;     // the number given at "添加", while adding with a generated key
   enum class Away { No, Box, OtherWindow };
   Away away_ = Away::No;  // where the focus went when it left this window
+};
+
+// A screen that is a record editor and nothing more, defined by its configuration alone:
+// QUORVANE_SCREEN("小区投诉登记", RecordEditorScreen<complaintRegistration>)
+template <RecordEditorConfig (*Config)()>
+class RecordEditorScreen : public RecordEditor {
+ public:
+  explicit RecordEditorScreen(AppContext& ctx) : RecordEditor(ctx, Config()) {}
 };
 
 }  // namespace quorvane

@@ -1,0 +1,36 @@
+#include "engineering/renovation_team_registration.h"
+
+#include "shell/core/screen_registry.h"
+
+namespace quorvane {
+
+// The entry-pass number is the table's fifth field; the team's name comes first, so lists of
+// teams show it.
+RecordEditorConfig renovationTeamRegistration() {
+  return {
+      .table = "tabzxgroup",
+      .title = "装修队信息登记",
+      .browseTitle = "装修队信息浏览",
+      .navigationCaptions = NavigationGroup::Captions::Symbols,
+      .frameCaption = "装修队信息栏：",
+      .inputs = {
+          {.label = "出入证编号：", .field = "出入证编号"},
+          {.label = "负责人：", .field = "负责人"},
+          {.label = "装修队名：", .field = "装修队名"},
+          {.label = "联系电话：", .field = "联系电话"},
+          {.label = "联系地址：", .field = "联系地址"},
+          {.label = "装修范围：", .field = "装修范围"},
+          {.label = "详细说明：", .field = "详细说明", .rows = 3},
+      },
+      .key = KeyProduction::Generated,
+      .prefix = "ZXD",
+      .required = {"出入证编号", "装修队名", "负责人", "联系电话", "联系地址"},
+      .firstInput = "装修队名",
+      .firstModifyInput = "负责人",
+      .deviations = {.noReloadOnActivation = true, .declinedDeletionMessage = "返回"},
+  };
+}
+
+QUORVANE_SCREEN("装修队登记", RecordEditorScreen<renovationTeamRegistration>);
+
+}  // namespace quorvane

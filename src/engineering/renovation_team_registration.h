@@ -1,0 +1,9 @@
+#pragma once
+// 装修队登记: the renovation teams, a record editor over tabzxgroup with "ZXD" entry-pass numbers.
+#include "forms/common/record_editor.h"
+
+namespace quorvane {
+
+RecordEditorConfig renovationTeamRegistration();
+
+}  // namespace quorvane

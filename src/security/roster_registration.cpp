@@ -1,0 +1,36 @@
+#include "security/roster_registration.h"
+
+#include "shell/core/screen_registry.h"
+
+namespace quorvane {
+
+RecordEditorConfig rosterRegistration() {
+  return {
+      .table = "tabpb",
+      .title = "保安排班信息登记",
+      .browseTitle = "保安排班信息浏览",
+      .browseExitCaption = "退出排班信息浏览",
+      .navigationCaptions = NavigationGroup::Captions::Symbols,
+      .frameCaption = "排班信息栏：",
+      .inputs = {
+          {.label = "排班编号：", .field = "编号"},
+          {.label = "执勤人：", .field = "执勤人"},
+          {.label = "执勤目的：", .field = "执勤目的"},
+          {.label = "执勤岗位：", .field = "执勤岗位"},
+          {.label = "事故处理：", .field = "事故处理情况"},
+          {.label = "巡逻路线：", .field = "巡逻路线"},
+          {.label = "日期：", .field = "日期"},
+          {.label = "当发生事：", .field = "当发生事", .rows = 3},
+      },
+      .key = KeyProduction::Generated,
+      .prefix = "PB",
+      .required = {"编号", "执勤人", "执勤目的", "执勤岗位", "日期"},
+      .presetToday = {"日期"},
+      .firstInput = "执勤人",
+      .firstModifyInput = "执勤人",
+  };
+}
+
+QUORVANE_SCREEN("保安排班管理", RecordEditorScreen<rosterRegistration>);
+
+}  // namespace quorvane
