@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "forms/common/inputs.h"
 #include "forms/common/query_panel.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
@@ -107,7 +108,7 @@ TEST(QueryPanel, OpensOnTheWholeTableInStoredOrderWithTheConditionInputsOff) {
     EXPECT_EQ(p.fields()->currentText(), "户主姓名");
     EXPECT_EQ(p.ops()->currentIndex(), -1);
     EXPECT_EQ(p.opList(), QStringList({"All", "like", "=", "<", ">"}));
-    EXPECT_EQ(p.value()->maxLength(), 50);
+    EXPECT_EQ(characterLimit(p.value()), 50);
     EXPECT_TRUE(p.panel.grid()->editTriggers() == QAbstractItemView::NoEditTriggers);
     EXPECT_FALSE(p.panel.windowFlags() & Qt::WindowMaximizeButtonHint);
   }
