@@ -25,6 +25,8 @@ class FeeItemsTest : public ::testing::Test {
   FeeItems& open() {
     screen = std::make_unique<FeeItems>(t.ctx());
     screen->show();
+    screen->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
     return *screen;
   }
   QStringList names() {
@@ -184,11 +186,12 @@ TEST_F(FeeItemsTest, AFixedItemKeepsItsNameButItsRateStaysEditable) {
     EXPECT_EQ(nameBox()->text(), kFixed[row]);
   }
   EXPECT_EQ(names(), kFixed);
-  // The rate is written, also when typed together with a refused name.
+  // The rate is written after a refused name, and the name box shows the item's name again.
   clickRow(0);
   typeInto(nameBox(), "自来水费");
-  typeInto(rateBox(), "2.5");
   t.dialogs().expect(Box::Exclamation, "操作失败", "");
+  typeInto(rateBox(), "2.5");  // leaves the name box
+  EXPECT_EQ(nameBox()->text(), "水费");
   clickRow(1);
   EXPECT_TRUE(t.dialogs().allShown());
   EXPECT_EQ(names(), kFixed);

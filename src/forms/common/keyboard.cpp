@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTextEdit>
 
@@ -75,8 +76,10 @@ class EnterMovesOn : public QObject {
 }  // namespace
 
 void installKeyboardConvention(QApplication& app) {
-  if (app.findChild<EnterMovesOn*>(QString(), Qt::FindDirectChildrenOnly)) return;
-  app.installEventFilter(new EnterMovesOn(&app));
+  static QPointer<QObject> installed;
+  if (installed && installed->parent() == &app) return;
+  installed = new EnterMovesOn(&app);
+  app.installEventFilter(installed);
 }
 
 void beep() {
