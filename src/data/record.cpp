@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <optional>
 
 #include "data/formats.h"
 
@@ -13,17 +14,41 @@ Record blankRecord(const TableDef& table) {
   return r;
 }
 
+namespace {
+
+// Characters, not UTF-16 units: a character outside the Basic Multilingual Plane is one.
+qsizetype characters(const QString& s) {
+  qsizetype n = s.size();
+  for (qsizetype i = 0; i + 1 < s.size(); ++i)
+    if (s[i].isHighSurrogate() && s[i + 1].isLowSurrogate()) --n, ++i;
+  return n;
+}
+
+// Half a character (a surrogate without its pair) cannot be written as UTF-8: other programs
+// reading the table would meet broken text.
+std::optional<StoreError> brokenText(const FieldDef& field, const QString& s) {
+  if (QStringView(s).isValidUtf16()) return std::nullopt;
+  return StoreError{StoreError::Kind::Other,
+                    QStringLiteral("“%1”含有不完整的字符（半个字），不能保存。请重新输入这一栏。").arg(field.name)};
+}
+
+}  // namespace
+
 StoreResult<QVariant> toStored(const FieldDef& field, const QVariant& value) {
   switch (field.kind) {
     case FieldKind::Character: {
       const QString s = rtrim(value.toString());
-      if (field.width > 0 && s.size() > field.width)
-        return StoreError{StoreError::Kind::TooLong,
-                          QStringLiteral("“%1”最多只能有%2个字符，现有%3个字符。").arg(field.name).arg(field.width).arg(s.size())};
+      if (auto broken = brokenText(field, s)) return *broken;
+      if (field.width > 0 && characters(s) > field.width)
+        return StoreError{StoreError::Kind::TooLong, QStringLiteral("“%1”最多只能有%2个字符，现有%3个字符。")
+                                                         .arg(field.name)
+                                                         .arg(field.width)
+                                                         .arg(characters(s))};
       return QVariant(s.isNull() ? QStringLiteral("") : s);  // a null QString would bind as NULL
     }
     case FieldKind::Memo: {
       const QString s = value.toString();
+      if (auto broken = brokenText(field, s)) return *broken;
       return QVariant(s.isNull() ? QStringLiteral("") : s);
     }
     case FieldKind::Numeric: {

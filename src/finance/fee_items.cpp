@@ -43,6 +43,11 @@ bool FeeItems::approveDeletion(const QString& name) {
 
 bool FeeItems::keptOnCancel(const QString& name) const { return fixedItems().contains(name); }
 
+QString FeeItems::renameRefusal(const QString& stored, const QString&) const {
+  if (!fixedItems().contains(stored)) return {};
+  return QStringLiteral("不能修改水费、电费、煤气费、采暖费科目的名称！（收费标准可以修改）");
+}
+
 void FeeItems::closing() { deleteBlankEntries(QStringLiteral("暂时不能清除未命名的科目（下次删除时一并清除）")); }
 
 QUORVANE_SCREEN("费用科目及费用标准设定", FeeItems);

@@ -16,6 +16,8 @@ class FeeItems : public CodeListEditor {
  protected:
   bool approveDeletion(const QString& name) override;
   bool keptOnCancel(const QString& name) const override;
+  // Charge registration finds the fixed items by name: they keep theirs.
+  QString renameRefusal(const QString& stored, const QString& typed) const override;
   // Items whose name was never typed do not outlive the screen.
   void closing() override;
 };

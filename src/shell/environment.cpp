@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "forms/common/keyboard.h"
+
 namespace quorvane {
 
 void applyEnvironment(QApplication& app) {
@@ -22,6 +24,8 @@ void applyEnvironment(QApplication& app) {
   app.setFont(font);
   // Only the shutdown handler ends the program, not the closing of its last window.
   app.setQuitOnLastWindowClosed(false);
+  // Enter moves on from input to input, in every window.
+  installKeyboardConvention(app);
 }
 
 }  // namespace quorvane

@@ -81,7 +81,6 @@ LoginScreen::LoginScreen(AppContext& ctx, QWidget* owner) : QWidget(owner, Qt::W
   });
   connect(operators_, &QListWidget::itemClicked, this, &LoginScreen::choose);
   connect(operators_, &QListWidget::itemActivated, this, &LoginScreen::choose);
-  connect(password_, &QLineEdit::returnPressed, this, &LoginScreen::logIn);
   connect(login, &QPushButton::clicked, this, &LoginScreen::logIn);
   connect(cancel, &QPushButton::clicked, this, &LoginScreen::cancel);
 

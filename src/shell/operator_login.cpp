@@ -30,9 +30,8 @@ StoreResult<bool> noOperators(const Store& store) {
 }
 
 StoreResult<std::optional<Record>> checkLogin(const Store& store, const QString& name, const QString& typedPassword) {
-  const QString trimmed = name.trimmed();
-  if (trimmed.isEmpty()) return std::optional<Record>();
-  auto found = store.first(Select(kTable).where(equals(kName, trimmed)));
+  // Looked up by the trimmed name, the empty name too: an operator may have been given none.
+  auto found = store.first(Select(kTable).where(equals(kName, name.trimmed())));
   if (!found) return found.error();
   const std::optional<Record>& op = found.value();
   if (!op || !verifyPassword(op->value(QStringLiteral("密码")).toString(), typedPassword))

@@ -1,6 +1,7 @@
 // 小区信息生成: numbered ranges of estates, inserted whole or not at all.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -114,3 +115,22 @@ TEST_F(EstateGenerationTest, ABusyTableIsReportedAndNothingIsInserted) {
 }
 
 }  // namespace
+
+TEST_F(EstateGenerationTest, TheFocusOpensOnTheFirstSpinnerAndTabGoesThroughTheSpinnersFirst) {
+  QWidget* w = t.ctx().screens().open("小区信息生成");
+  ASSERT_TRUE(w);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  QWidget* first = input(w, "小区编号：");
+  // A spinner's focus may rest on its text part: count the spinner as the one that has it.
+  auto focused = [] {
+    QWidget* f = QApplication::focusWidget();
+    return f && qobject_cast<QSpinBox*>(f->parentWidget()) ? f->parentWidget() : f;
+  };
+  EXPECT_EQ(focused(), first);
+  const QList<QWidget*> order{input(w, "至"), button(w, "开始生成"), button(w, "返回主系统"), first};
+  for (QWidget* next : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), next);
+  }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 
@@ -24,6 +25,8 @@ class FeeItemsTest : public ::testing::Test {
   FeeItems& open() {
     screen = std::make_unique<FeeItems>(t.ctx());
     screen->show();
+    screen->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
     return *screen;
   }
   QStringList names() {
@@ -170,3 +173,58 @@ TEST_F(FeeItemsTest, ClosingWhileTheTableIsBusyKeepsEverythingAndSaysSo) {
 }
 
 }  // namespace
+
+TEST_F(FeeItemsTest, AFixedItemKeepsItsNameButItsRateStaysEditable) {
+  open();
+  for (int row = 0; row < kFixed.size(); ++row) {
+    SCOPED_TRACE(kFixed[row].toStdString());
+    clickRow(row);
+    t.dialogs().expect(Box::Exclamation, "操作失败", "");
+    enter(nameBox(), "停车费");
+    EXPECT_TRUE(t.dialogs().allShown());
+    EXPECT_TRUE(t.dialogs().shown().back().text.contains("不能修改"));
+    EXPECT_EQ(nameBox()->text(), kFixed[row]);
+  }
+  EXPECT_EQ(names(), kFixed);
+  // The rate is written after a refused name, and the name box shows the item's name again.
+  clickRow(0);
+  typeInto(nameBox(), "自来水费");
+  t.dialogs().expect(Box::Exclamation, "操作失败", "");
+  typeInto(rateBox(), "2.5");  // leaves the name box
+  EXPECT_EQ(nameBox()->text(), "水费");
+  clickRow(1);
+  EXPECT_TRUE(t.dialogs().allShown());
+  EXPECT_EQ(names(), kFixed);
+  EXPECT_DOUBLE_EQ(rateOf("水费"), 2.5);
+  // Other items are renamed in place, as every code list's entries are.
+  addItem("停车费", 1);
+  screen.reset();
+  open();
+  clickRow(4);
+  enter(nameBox(), "车位费");
+  EXPECT_EQ(names(), kFixed + QStringList({"车位费"}));
+}
+
+TEST_F(FeeItemsTest, RatesShowTheFieldsThreeDecimalsAndANewItemStartsWithAnEmptyRate) {
+  addItem("停车费", 0.125);
+  addItem("物业费", 999999.999);
+  open();
+  enter(rateBox(), "2.5");
+  EXPECT_EQ(rateBox()->text(), "2.500");
+  auto* grid = screen->findChild<QTableView*>();
+  QStringList shown;
+  for (int r = 0; r < 6; ++r) {
+    const QModelIndex cell = grid->model()->index(r, 1);
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(grid->itemDelegateForIndex(cell));
+    ASSERT_TRUE(delegate);
+    shown << delegate->displayText(cell.data(), QLocale());
+  }
+  EXPECT_EQ(shown, QStringList({"2.500", "0.000", "0.000", "0.000", "0.125", "999999.999"}));
+
+  click(screen.get(), "添 加");
+  EXPECT_EQ(rateBox()->text(), "");
+  enter(nameBox(), "停车费附加");
+  EXPECT_EQ(rateBox()->text(), "");  // leaving the name box writes the name only
+  click(screen.get(), "保 存");
+  EXPECT_EQ(rateOf("停车费附加"), 0.0);
+}

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
+#include "forms/common/inputs.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 
@@ -69,7 +73,7 @@ TEST_F(CodeListEditorTest, OpensIdleOnTheFirstEntryWithItsCaptions) {
   EXPECT_TRUE(button(screen.get(), "添 加"));
   EXPECT_TRUE(button(screen.get(), "删 除"));
   EXPECT_EQ(box()->text(), "南");
-  EXPECT_EQ(box()->maxLength(), tableDef("tabfrontage").field("房屋朝向")->width);
+  EXPECT_EQ(characterLimit(box()), tableDef("tabfrontage").field("房屋朝向")->width);
   EXPECT_EQ(grid()->model()->headerData(0, Qt::Horizontal).toString(), "房屋朝向");
   EXPECT_EQ(gridValues(), QStringList({"南", "北"}));
   EXPECT_FALSE(screen->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -231,3 +235,58 @@ TEST_F(CodeListEditorTest, ABusyTableIsReportedAndNothingIsDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+CodeListConfig departments() {
+  return {"部门列表测试", "tabbminfo", "部门名称", "部门信息：", "部门名称：", "部门列表：", {}, {}};
+}
+
+}  // namespace
+
+TEST(CodeListEditorText, ACharacterOutsideTheBmpAtTheLimitIsStoredWholeAndReadBackEqual) {
+  TestContext t;
+  ASSERT_TRUE(t.store().insert("tabbminfo", {{"部门名称", "保安部"}}).ok());
+  CodeListEditor s(t.ctx(), departments());
+  s.show();
+  s.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+  auto* box = inputAs<QLineEdit>(&s, "部门名称：");
+  const QString typed = QString(29, 'x') + QString::fromUtf8("𠀀");
+  typeInto(box, QString(29, 'x'));
+  // One key that gives one character of two UTF-16 units, as the keyboard delivers it.
+  QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("𠀀"));
+  QApplication::sendEvent(box, &key);
+  QTest::keyClicks(box, "y");  // past the width: refused
+  EXPECT_EQ(box->text(), typed);
+  QTest::keyClick(box, Qt::Key_Tab);
+  auto stored = t.store().exec(Database::Main, "SELECT \"部门名称\", hex(\"部门名称\") FROM tabbminfo");
+  ASSERT_TRUE(stored.ok());
+  QSqlQuery q = std::move(stored.value());
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toString(), typed);
+  EXPECT_TRUE(q.value(1).toString().endsWith("F0A08080"));  // the whole character, as UTF-8
+  EXPECT_EQ(s.findChild<QTableView*>()->model()->index(0, 0).data().toString(), typed);
+}
+
+TEST(CodeListEditorText, AnEntryThatIsNotWhatTheBoxShowsIsNotCalledDeleted) {
+  // Another program stored a character cut in half; the box can only show a replacement.
+  TestContext t;
+  ASSERT_TRUE(t.store().exec(Database::Main, "INSERT INTO tabbminfo (\"部门名称\") VALUES (CAST(X'78F0A080' AS TEXT))").ok());
+  ASSERT_TRUE(t.store().insert("tabbminfo", {{"部门名称", "保安部"}}).ok());
+  CodeListEditor s(t.ctx(), departments());
+  s.show();
+  t.dialogs().expect(Box::Exclamation, "操作失败", "");
+  click(&s, "删 除");
+  EXPECT_TRUE(t.dialogs().allShown());
+  EXPECT_TRUE(t.dialogs().shown().back().text.contains("未能删除"));
+  EXPECT_EQ(t.store().count(Select("tabbminfo")).value(), 2);
+  // A healthy entry is deleted as always.
+  auto* grid = s.findChild<QTableView*>();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+  ASSERT_EQ(inputAs<QLineEdit>(&s, "部门名称：")->text(), "保安部");
+  t.dialogs().expect(Box::Exclamation, "操作成功！", "删除完毕");
+  click(&s, "删 除");
+  EXPECT_TRUE(t.dialogs().allShown());
+  EXPECT_EQ(t.store().count(Select("tabbminfo")).value(), 1);
+}

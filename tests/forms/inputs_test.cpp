@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
 #include <QTest>
+#include <functional>
 
 #include "forms/common/inputs.h"
+#include "forms/common/keyboard.h"
+#include "forms/common/query_condition_inputs.h"
 
 using namespace quorvane;
 
@@ -39,4 +45,112 @@ TEST(Inputs, TextBoxStopsAtTheFieldWidth) {
   std::unique_ptr<QLineEdit> box(makeTextBox(FieldDef{"权限级别", FieldKind::Character, 1}));
   QTest::keyClicks(box.get(), "12");
   EXPECT_EQ(box->text(), "1");
+}
+
+namespace {
+
+const QString kExtB = QString::fromUtf8("𠀀");   // U+20000, two UTF-16 units
+const QString kEmoji = QString::fromUtf8("😀");  // U+1F600
+const QString kLoneHigh = QString(QChar(0xD840));
+
+struct LimitCase {
+  const char* name;
+  QString given;
+  QString kept;  // in a box limited to three characters
+};
+
+const QVector<LimitCase> kLimitCases = {
+    {"plain text at the limit", "abc", "abc"},
+    {"plain text past the limit", "abcd", "abc"},
+    {"Chinese text past the limit", "小区部门", "小区部"},
+    {"a pair at the limit counts as one", "ab" + kExtB, "ab" + kExtB},
+    {"a pair past the limit is dropped whole", "abc" + kExtB, "abc"},
+    {"an emoji after the limit's last unit", "ab" + kEmoji + "x", "ab" + kEmoji},
+    {"pairs only", kExtB + kExtB + kExtB + kExtB, kExtB + kExtB + kExtB},
+    {"half a character is never kept", "a" + kLoneHigh + "b", "ab"},
+};
+
+}  // namespace
+
+// However a text comes into a box (set, pasted at the cursor, committed by an input method,
+// set into an editable list), the box keeps at most three characters and never half of one.
+TEST(Inputs, TextBoxCountsCharactersWhateverWayTheTextComesIn) {
+  const FieldDef field{"部门名称", FieldKind::Character, 3};
+  using Way = std::function<QString(const QString&)>;
+  const QVector<std::pair<const char*, Way>> ways = {
+      {"setText", [&](const QString& s) {
+         std::unique_ptr<QLineEdit> box(makeTextBox(field));
+         box->setText(s);
+         return box->text();
+       }},
+      {"paste", [&](const QString& s) {
+         std::unique_ptr<QLineEdit> box(makeTextBox(field));
+         box->insert(s);
+         return box->text();
+       }},
+      {"input method", [&](const QString& s) {
+         std::unique_ptr<QLineEdit> box(makeTextBox(field));
+         QInputMethodEvent commit;
+         commit.setCommitString(s);
+         QApplication::sendEvent(box.get(), &commit);
+         return box->text();
+       }},
+      {"editable list", [&](const QString& s) {
+         QComboBox list;
+         list.setEditable(true);
+         limitToCharacters(list.lineEdit(), field.width);
+         list.setEditText(s);
+         return list.currentText();
+       }},
+  };
+  for (const auto& [way, enter] : ways)
+    for (const LimitCase& c : kLimitCases) EXPECT_EQ(enter(c.given), c.kept) << way << ": " << c.name;
+}
+
+TEST(Inputs, AFullBoxRefusesInsertionsWithABeepAndKeepsItsText) {
+  std::unique_ptr<QLineEdit> box(makeTextBox(FieldDef{"部门名称", FieldKind::Character, 3}));
+  box->setText("a" + kExtB + "c");
+  const int beeps = beepCount();
+  box->setCursorPosition(1);
+  QTest::keyClicks(box.get(), "x");  // typed in the middle
+  EXPECT_EQ(box->text(), "a" + kExtB + "c");
+  box->end(false);
+  box->insert(kEmoji);  // pasted at the end
+  EXPECT_EQ(box->text(), "a" + kExtB + "c");
+  EXPECT_EQ(beepCount(), beeps + 2);
+  // A paste into the middle keeps the text around it and what fits of the paste, whole.
+  box->setText("ab");
+  box->setCursorPosition(1);
+  box->insert(kExtB + kExtB);
+  EXPECT_EQ(box->text(), "a" + kExtB + "b");
+  EXPECT_EQ(box->cursorPosition(), 3);
+  box->clear();
+  QTest::keyClicks(box.get(), "ab");
+  EXPECT_EQ(beepCount(), beeps + 3);  // no beep while the text fits
+}
+
+TEST(Inputs, NumericBoxBeepsAtARefusedKey) {
+  NumericBox box(FieldDef{"实收金额", FieldKind::Numeric, 0, 3, 2});
+  box.clear();
+  const int beeps = beepCount();
+  QTest::keyClicks(&box, "12.5");
+  EXPECT_EQ(beepCount(), beeps);
+  QTest::keyClicks(&box, "x");  // a letter
+  EXPECT_EQ(box.text(), "12.5");
+  EXPECT_EQ(beepCount(), beeps + 1);
+  QTest::keyClicks(&box, "01");  // a third decimal
+  EXPECT_EQ(box.text(), "12.50");
+  EXPECT_EQ(beepCount(), beeps + 2);
+}
+
+TEST(Inputs, QueryValueBoxHoldsFiftyCharactersOfAnyPlane) {
+  QueryConditionInputs inputs({"户主姓名"}, kOperatorsAtOpening);
+  QString thirty, fiftyOne;
+  for (int i = 0; i < 30; ++i) thirty += kExtB;
+  for (int i = 0; i < 51; ++i) fiftyOne += kExtB;
+  inputs.valueBox()->setText(thirty);
+  EXPECT_EQ(inputs.valueBox()->text(), thirty);
+  inputs.valueBox()->setText(fiftyOne);
+  EXPECT_EQ(characterCount(inputs.valueBox()->text()), 50);
+  EXPECT_TRUE(inputs.valueBox()->text().isValidUtf16());
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "forms/common/inputs.h"
 #include "forms/common/query_panel.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
@@ -107,7 +108,7 @@ TEST(QueryPanel, OpensOnTheWholeTableInStoredOrderWithTheConditionInputsOff) {
     EXPECT_EQ(p.fields()->currentText(), "户主姓名");
     EXPECT_EQ(p.ops()->currentIndex(), -1);
     EXPECT_EQ(p.opList(), QStringList({"All", "like", "=", "<", ">"}));
-    EXPECT_EQ(p.value()->maxLength(), 50);
+    EXPECT_EQ(characterLimit(p.value()), 50);
     EXPECT_TRUE(p.panel.grid()->editTriggers() == QAbstractItemView::NoEditTriggers);
     EXPECT_FALSE(p.panel.windowFlags() & Qt::WindowMaximizeButtonHint);
   }
@@ -235,6 +236,48 @@ TEST(QueryPanel, CheckBoxesSwitchTheInputsTheOperatorListAndTheFocus) {
   QTest::mouseClick(p.dateBox(), Qt::LeftButton);
   EXPECT_EQ(p.ops()->currentIndex(), -1);
   EXPECT_TRUE(p.value()->isEnabled());
+}
+
+TEST(QueryPanel, EnterMovesOnThroughTheInputsAndSearchesOnlyOnTheSearchButton) {
+  TestContext t;
+  storeCharges(t.store(), owners({"甲", "乙", "丙"}));
+  Panel p(t, QueryStyle::Plain);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&p.panel));
+  p.condition("户主姓名", "like", "乙");
+  // Enter in the value box leaves it as Tab does and runs no search.
+  QTest::keyClick(p.value(), Qt::Key_Return);
+  EXPECT_NE(QApplication::focusWidget(), p.value());
+  EXPECT_EQ(p.shown(), QStringList({"甲", "乙", "丙"}));
+  // On a tick box and a closed list, Enter moves on without ticking or choosing.
+  p.dateBox()->setFocus();
+  QTest::keyClick(p.dateBox(), Qt::Key_Return);
+  EXPECT_FALSE(p.dateBox()->isChecked());
+  EXPECT_NE(QApplication::focusWidget(), p.dateBox());
+  p.fields()->setFocus();
+  QTest::keyClick(p.fields(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), p.ops());
+  EXPECT_EQ(p.fields()->currentText(), "户主姓名");
+  // Enter on the focused "查询" searches.
+  QWidget* search = button(p.root(), "查询");
+  search->setFocus();
+  QTest::keyClick(search, Qt::Key_Return);
+  EXPECT_EQ(p.shown(), QStringList({"乙"}));
+}
+
+TEST(QueryPanel, TheFieldAndOperatorListsTellTheChosenEntryBesideTheirNames) {
+  TestContext t;
+  Panel p(t, QueryStyle::Keyed);
+  EXPECT_EQ(p.fields()->accessibleName(), "查询字段");
+  EXPECT_EQ(p.fields()->accessibleDescription(), "户主姓名");
+  EXPECT_EQ(p.ops()->accessibleDescription(), "");
+  QTest::mouseClick(p.conditionBox(), Qt::LeftButton);
+  typeInto(p.fields(), "房间编号");
+  typeInto(p.ops(), "like");
+  EXPECT_EQ(p.fields()->accessibleDescription(), "房间编号");
+  EXPECT_EQ(p.ops()->accessibleDescription(), "like");
+  // A new operator list keeps the chosen operator, and says so.
+  QTest::mouseClick(p.dateBox(), Qt::LeftButton);
+  EXPECT_EQ(p.ops()->accessibleDescription(), "like");
 }
 
 enum class Target { Operators, Value, Start, End, ConditionBox };

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include "shell_run.h"
@@ -134,6 +135,40 @@ TEST_F(Login, WithoutAnAdministratorTheEmptyFirstItemAlwaysFails) {
   EXPECT_EQ(run.session().cn, 2);
   EXPECT_TRUE(loginOpen());
   EXPECT_TRUE(box("密码：")->text().isEmpty());  // Yes empties the password box
+}
+
+TEST_F(Login, AnOperatorWithAnEmptyNameIsLookedUpLikeAnyOther) {
+  add("CZY00001", "", "blank", "2", levelTwo());
+  run.toLogin();
+  EXPECT_EQ(listed(), (QStringList{"", ""}));  // the administrator's empty place, then the operator
+  EXPECT_TRUE(box("操作员：")->text().isEmpty());
+  run.dialogs().expect(Box::Question, kTitle, kWrong, true);
+  typePassword("wrong");
+  run.pressLogin();
+  typePassword("blank");
+  run.pressLogin();
+  settle();
+  ASSERT_NE(run.shell->desktop(), nullptr);
+  EXPECT_EQ(run.session().purview, 2);
+  EXPECT_TRUE(run.session().manager.isEmpty());
+  EXPECT_TRUE(run.dialogs().allShown());
+}
+
+TEST_F(Login, EnterInThePasswordMovesToTheLoginButtonWhoseEnterPressesIt) {
+  add("CZY00001", "王五", "secret", "1");
+  run.toLogin();
+  QWidget* login = run.shell->login();
+  login->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+  typePassword("secret");
+  QTest::keyClick(box("密码："), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(run.shell->desktop(), nullptr);  // not yet logged in
+  ASSERT_EQ(QApplication::focusWidget(), button(login, "登 陆"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  settle();
+  ASSERT_NE(run.shell->desktop(), nullptr);
+  EXPECT_EQ(run.session().manager, "王五");
 }
 
 TEST_F(Login, ThirdFailureClosesWhateverTheAnswer) {

@@ -3,9 +3,13 @@
 
 #include <QApplication>
 
+#include "forms/common/keyboard.h"
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  // The program's keyboard convention holds in the tests too.
+  quorvane::installKeyboardConvention(app);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

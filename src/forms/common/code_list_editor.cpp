@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "data/formats.h"
 #include "data/grid_model.h"
 #include "data/store.h"
 #include "forms/common/generation_window.h"  // addLabelled
@@ -26,6 +28,21 @@ const QString kAdd = QStringLiteral("添 加");
 const QString kSave = QStringLiteral("保 存");
 const QString kDelete = QStringLiteral("删 除");
 const QString kCancel = QStringLiteral("取 消");
+
+// A number column shown with all of its field's decimals, as its box shows it ("2.500" beside
+// "0.125"), where the grid would drop trailing zeros.
+class FieldDecimals : public QStyledItemDelegate {
+ public:
+  FieldDecimals(int decimals, QObject* parent) : QStyledItemDelegate(parent), decimals_(decimals) {}
+  QString displayText(const QVariant& value, const QLocale&) const override {
+    bool number = false;
+    const double v = value.toString().toDouble(&number);
+    return number ? formatNumber(v, decimals_) : value.toString();
+  }
+
+ private:
+  int decimals_;
+};
 
 QString withoutColon(QString caption) {
   while (caption.endsWith(QStringLiteral("：")) || caption.endsWith(QLatin1Char(':'))) caption.chop(1);
@@ -83,6 +100,11 @@ void CodeListEditor::build() {
   grid_ = makeRecordGrid(ctx_, model_, withoutColon(config_.listFrame), listFrame);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   grid_->setMinimumSize(320, 220);
+  for (const CodeListExtra& extra : config_.extras) {
+    const int column = config_.gridFields.indexOf(extra.field);
+    if (extra.kind == CodeListExtra::Kind::Number && column >= 0)
+      grid_->setItemDelegateForColumn(column, new FieldDecimals(table_.field(extra.field)->decimals, grid_));
+  }
   listLayout->addWidget(grid_);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& now) {
@@ -133,6 +155,11 @@ void CodeListEditor::firstButtonPressed() {
   entry.insert(QStringLiteral("rowid"), rowid.value());
   refreshGrid();
   bind(entry);
+  // The new entry's numbers are 0 until typed; their boxes start empty.
+  for (const BoundNumber& n : numbers_) {
+    n.box->clear();
+    n.box->setModified(false);
+  }
   valueBox_->setFocus();
 }
 
@@ -147,15 +174,46 @@ void CodeListEditor::secondButtonPressed() {
     return;
   }
   if (!approveDeletion(value)) return;
+  const qint64 asked = current_;
   const bool deleted = deleteByValue(value);
   rebind();
-  // Said whether or not any entry matched.
-  if (deleted) ctx().dialogs().exclamation(this, QStringLiteral("操作成功！"), QStringLiteral("删除完毕"));
+  if (!deleted) return;
+  // The entry the user asked to delete is gone unless its stored value is not what the box
+  // showed (text another program wrote that this program cannot show as it is stored).
+  if (asked >= 0) {
+    auto left = ctx().store().first(Select(table_).where(rowidIs(asked)));
+    if (!left) return reportFailure(left.error(), QStringLiteral("暂时不能读取"));
+    if (left.value()) {
+      ctx().dialogs().exclamation(
+          this, QStringLiteral("操作失败"),
+          QStringLiteral("“%1”未能删除：这一条目存放的内容与显示的不同（其中可能有本程序无法显示的字符）。")
+              .arg(value));
+      return;
+    }
+  }
+  // Said whether or not other entries matched, and for an empty list too.
+  ctx().dialogs().exclamation(this, QStringLiteral("操作成功！"), QStringLiteral("删除完毕"));
 }
 
 bool CodeListEditor::approveDeletion(const QString&) { return true; }
 
 bool CodeListEditor::keptOnCancel(const QString&) const { return false; }
+
+QString CodeListEditor::renameRefusal(const QString&, const QString&) const { return {}; }
+
+bool CodeListEditor::valueChangeApproved() {
+  if (!valueBox_->isModified()) return false;
+  const QString stored = shown_.value(config_.valueField).toString().trimmed();
+  const QString typed = valueText();
+  const QString refusal = current_ < 0 || stored == typed ? QString() : renameRefusal(stored, typed);
+  if (refusal.isEmpty()) return true;
+  // The box shows the entry again before the box is told, so that leaving the box for the
+  // message writes nothing.
+  valueBox_->setText(stored);
+  valueBox_->setModified(false);
+  ctx().dialogs().exclamation(this, QStringLiteral("操作失败"), refusal);
+  return false;
+}
 
 bool CodeListEditor::deleteByValue(const QString& value) {
   // One exclusive write: the matching entries and the blank ones go together, and their space
@@ -231,9 +289,13 @@ void CodeListEditor::rowChosen(int row) {
 
 void CodeListEditor::writePending() {
   Record values;
-  if (valueBox_->isModified()) values.insert(config_.valueField, valueBox_->text());
+  QVector<NumericBox*> typedNumbers;
   for (const BoundNumber& n : numbers_)
-    if (n.box->isModified()) values.insert(n.field, n.box->value());
+    if (n.box->isModified()) {
+      values.insert(n.field, n.box->value());
+      typedNumbers << n.box;
+    }
+  if (valueChangeApproved()) values.insert(config_.valueField, valueBox_->text());
   if (values.isEmpty()) return;
   if (current_ < 0) {  // an empty list: there is no entry to write to
     bind(std::nullopt);
@@ -241,8 +303,9 @@ void CodeListEditor::writePending() {
   }
   if (!writeValues(values)) return;
   valueBox_->setModified(false);
+  // A typed number is shown as stored (rounded to the field); an empty box stays empty.
   for (const BoundNumber& n : numbers_) {
-    n.box->setValue(shown_.value(n.field).toDouble());
+    if (typedNumbers.contains(n.box) && !n.box->text().isEmpty()) n.box->setValue(shown_.value(n.field).toDouble());
     n.box->setModified(false);
   }
   refreshGrid();

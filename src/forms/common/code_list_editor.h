@@ -57,6 +57,10 @@ class CodeListEditor : public ScreenWindow {
   virtual bool approveDeletion(const QString& value);
   // Values that "取 消" never deletes: with such a value only the blank entries go.
   virtual bool keptOnCancel(const QString& value) const;
+  // Why typing over the current entry may not change its value from stored to typed (both
+  // trimmed, and different); empty when it may. A refused entry keeps its value, and the box
+  // shows it again.
+  virtual QString renameRefusal(const QString& stored, const QString& typed) const;
   // Called when the window closes, after the inputs have been written.
   virtual void closing() {}
 
@@ -90,6 +94,8 @@ class CodeListEditor : public ScreenWindow {
   void rowChosen(int row);
   // Writes what was typed into the text box and number boxes to the current entry.
   void writePending();
+  // True when the text box holds a change of the entry's value that may be written.
+  bool valueChangeApproved();
   // Writes the values into the current entry in one statement; false (and told) when not done.
   bool writeValues(const Record& values);
   void tickToggled(const BoundTick& tick, bool ticked);

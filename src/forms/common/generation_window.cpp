@@ -16,8 +16,8 @@ GenerationWindow::GenerationWindow(AppContext& ctx, const QString& windowTitle, 
   groups_ = new QVBoxLayout;
   outer->addLayout(groups_);
   auto* buttons = new QHBoxLayout;
-  auto* start = new QPushButton(QStringLiteral("开始生成"), this);
-  auto* back = new QPushButton(QStringLiteral("返回主系统"), this);
+  auto* start = start_ = new QPushButton(QStringLiteral("开始生成"), this);
+  auto* back = back_ = new QPushButton(QStringLiteral("返回主系统"), this);
   start->setDefault(true);
   buttons->addStretch();
   buttons->addWidget(start);
@@ -37,6 +37,26 @@ QGridLayout* GenerationWindow::addGroup(const QString& caption) {
 }
 
 void GenerationWindow::setBody(QLayout* body) { groups_->addLayout(body); }
+
+void GenerationWindow::showEvent(QShowEvent* event) {
+  ScreenWindow::showEvent(event);
+  if (ordered_) return;
+  ordered_ = true;
+  // The buttons were made before the screen's inputs, so they would come first in the tab
+  // order: they go after the last input, and the focus starts on the first input.
+  QWidget* firstInput = nullptr;
+  QWidget* lastInput = nullptr;
+  for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+    if (w == start_ || w == back_ || !(w->focusPolicy() & Qt::TabFocus) || !isAncestorOf(w)) continue;
+    if (!firstInput && w->isEnabled()) firstInput = w;
+    lastInput = w;
+  }
+  if (!lastInput) return;
+  setTabOrder(lastInput, start_);
+  setTabOrder(start_, back_);
+  if (firstInput && (!focusWidget() || focusWidget() == start_ || focusWidget() == back_))
+    firstInput->setFocus(Qt::TabFocusReason);
+}
 
 bool GenerationWindow::confirm(const QString& question, QWidget* focusOnNo) {
   if (ctx_.dialogs().question(this, boxTitle_, question)) return true;

@@ -39,9 +39,16 @@ class GenerationWindow : public ScreenWindow {
   bool insertMissing(const QString& table, const QVector<Record>& records);
   void tell(const QString& title, const QString& text);
 
+  // At the first showing the focus is on the first input, and Tab goes through the inputs
+  // before the buttons.
+  void showEvent(QShowEvent* event) override;
+
  private:
   QString boxTitle_;
   QVBoxLayout* groups_;
+  QPushButton* start_ = nullptr;
+  QPushButton* back_ = nullptr;
+  bool ordered_ = false;
 };
 
 // A labelled input in a grid row: the label's buddy is the input, so it is met by its caption.

@@ -3,12 +3,133 @@
 #include <QRegularExpressionValidator>
 
 #include "data/formats.h"
+#include "forms/common/keyboard.h"
 
 namespace quorvane {
 
+namespace {
+
+// The text without halves of surrogate pairs; pos follows the characters before it.
+QString wholeCharacters(const QString& text, int& pos) {
+  QString out;
+  out.reserve(text.size());
+  int newPos = 0;
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    if (pair) {
+      out += c;
+      out += text[++i];
+    } else if (!c.isSurrogate()) {
+      out += c;
+    }
+    if (i < pos) newPos = out.size();
+  }
+  pos = qMin(newPos, static_cast<int>(out.size()));
+  return out;
+}
+
+// The first n characters of a text that holds no half characters.
+QString firstCharacters(const QString& text, int n) {
+  int i = 0;
+  for (int count = 0; i < text.size() && count < n; ++count) i += text[i].isHighSurrogate() ? 2 : 1;
+  return text.left(i);
+}
+
+// Holds a box to its width. It remembers the text the box last held, so that what an edit
+// brought in is told apart from what was there: a key or a paste that runs past the end keeps
+// the text around it and drops the part of the insertion that does not fit.
+class CharacterLimit : public QValidator {
+ public:
+  CharacterLimit(QLineEdit* box, int width) : QValidator(box), box_(box), width_(width), before_(box->text()) {
+    connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
+  }
+
+  State validate(QString& input, int& pos) const override {
+    if (settling_) {
+      // The box now takes the shortened text, which starts its edit history afresh: an edit
+      // that was cut keeps the box marked as changed, so that leaving it still writes.
+      settling_ = false;
+      if (wasModified_) box_->setModified(true);
+    }
+    QString text = wholeCharacters(input, pos);
+    if (characterCount(text) > width_) text = fitted(text, pos);
+    if (text.size() != input.size()) {
+      beep();
+      input = text;
+      settling_ = true;
+      wasModified_ = box_->isModified();
+    }
+    return Acceptable;
+  }
+
+  int width() const { return width_; }
+
+ private:
+  // The common beginning and end with the text before stay; what lies between is cut to the room left.
+  QString fitted(const QString& text, int& pos) const {
+    const int most = qMin(before_.size(), text.size());
+    int head = 0;
+    while (head < most && before_[head] == text[head]) ++head;
+    if (head > 0 && text[head - 1].isHighSurrogate()) --head;
+    int tail = 0;
+    while (tail < most - head && before_[before_.size() - 1 - tail] == text[text.size() - 1 - tail]) ++tail;
+    if (tail > 0 && text[text.size() - tail].isLowSurrogate()) --tail;
+    const QString start = text.left(head), end = text.right(tail);
+    const int room = width_ - characterCount(start) - characterCount(end);
+    if (room < 0) {  // the text before was already too long: keep the beginning
+      const QString kept = firstCharacters(text, width_);
+      pos = qMin(pos, static_cast<int>(kept.size()));
+      return kept;
+    }
+    const QString middle = firstCharacters(text.mid(head, text.size() - head - tail), room);
+    pos = start.size() + middle.size();
+    return start + middle + end;
+  }
+
+  QLineEdit* box_;
+  int width_;
+  QString before_;
+  mutable bool settling_ = false;
+  mutable bool wasModified_ = false;
+};
+
+// The field's pattern of digits; a key that does not fit it is refused with a beep.
+class DigitsValidator : public QRegularExpressionValidator {
+ public:
+  using QRegularExpressionValidator::QRegularExpressionValidator;
+
+  State validate(QString& input, int& pos) const override {
+    const State state = QRegularExpressionValidator::validate(input, pos);
+    if (state == Invalid) beep();
+    return state;
+  }
+};
+
+}  // namespace
+
+int characterCount(const QString& text) {
+  int n = 0;
+  for (int i = 0; i < text.size(); ++i, ++n)
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+  return n;
+}
+
+void limitToCharacters(QLineEdit* box, int width) {
+  if (width <= 0) return;
+  // The box's own limit counts UTF-16 units and would cut a pair in half; the validator counts.
+  box->setMaxLength(32767);
+  box->setValidator(new CharacterLimit(box, width));
+}
+
+int characterLimit(const QLineEdit* box) {
+  const auto* limit = dynamic_cast<const CharacterLimit*>(box->validator());
+  return limit ? limit->width() : 0;
+}
+
 QLineEdit* makeTextBox(const FieldDef& field, QWidget* parent) {
   auto* box = new QLineEdit(parent);
-  if (field.width > 0) box->setMaxLength(field.width);
+  limitToCharacters(box, field.width);
   return box;
 }
 
@@ -27,7 +148,7 @@ NumericBox::NumericBox(const FieldDef& field, QWidget* parent) : NumericBox(fiel
 NumericBox::NumericBox(int digits, int decimals, QWidget* parent) : QLineEdit(parent), decimals_(decimals) {
   const QString pattern = decimals > 0 ? QStringLiteral("-?\\d{0,%1}(\\.\\d{0,%2})?").arg(digits).arg(decimals)
                                        : QStringLiteral("-?\\d{0,%1}").arg(digits);
-  setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+  setValidator(new DigitsValidator(QRegularExpression(pattern), this));
   setAlignment(Qt::AlignRight);
   setValue(0);
 }

@@ -10,8 +10,20 @@
 
 namespace quorvane {
 
-// A text box limited to the field's width.
+// A text box limited to the field's width in characters (see limitToCharacters).
 QLineEdit* makeTextBox(const FieldDef& field, QWidget* parent = nullptr);
+
+// Lets the box hold at most `width` characters, however the text comes in (typing, paste, an
+// input method, setText): a character outside the Basic Multilingual Plane counts as one and is
+// kept whole or not at all, and half a character is never kept. What does not fit is dropped
+// with a beep, as a key refused.
+void limitToCharacters(QLineEdit* box, int width);
+
+// The limit limitToCharacters gave the box; 0 when it has none.
+int characterLimit(const QLineEdit* box);
+
+// The characters of a text: a surrogate pair is one.
+int characterCount(const QString& text);
 
 class DateBox : public QLineEdit {
   Q_OBJECT

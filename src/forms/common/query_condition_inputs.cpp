@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 
+#include "forms/common/inputs.h"
+
 namespace quorvane {
 
 QueryConditionInputs::QueryConditionInputs(const QStringList& fields, const QStringList& operators, QWidget* parent)
@@ -14,7 +16,12 @@ QueryConditionInputs::QueryConditionInputs(const QStringList& fields, const QStr
   operatorList_->setAccessibleName(QStringLiteral("查询运算符"));
   operatorList_->setMinimumContentsLength(4);
   valueBox_->setAccessibleName(QStringLiteral("查询内容"));
-  valueBox_->setMaxLength(kValueWidth);
+  limitToCharacters(valueBox_, kValueWidth);
+  // The lists carry names of their own, so a screen reader is told the chosen entry beside it.
+  for (QComboBox* list : {fieldList_, operatorList_}) {
+    connect(list, &QComboBox::currentTextChanged, list, [list](const QString& text) { list->setAccessibleDescription(text); });
+    list->setAccessibleDescription(list->currentText());
+  }
   setOperators(operators);
   connect(operatorList_, &QComboBox::currentIndexChanged, this, &QueryConditionInputs::followOperator);
 
@@ -31,6 +38,7 @@ void QueryConditionInputs::setOperators(const QStringList& operators) {
   operatorList_->clear();
   operatorList_->addItems(operators);
   operatorList_->setCurrentIndex(chosen.isEmpty() ? -1 : operators.indexOf(chosen));
+  operatorList_->setAccessibleDescription(operatorList_->currentText());  // the signal was held back
   followOperator();
 }
 

@@ -51,9 +51,6 @@ QueryPanel::QueryPanel(AppContext& ctx, QueryScreenSpec spec, QWidget* parent)
   connect(dateBox_, &QCheckBox::toggled, this, &QueryPanel::dateToggled);
   connect(searchButton_, &QPushButton::clicked, this, &QueryPanel::search);
   connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
-  // Enter in the value box or a date box runs the search, as "查询" does.
-  for (QLineEdit* box : {condition_->valueBox(), static_cast<QLineEdit*>(start_), static_cast<QLineEdit*>(end_)})
-    connect(box, &QLineEdit::returnPressed, this, &QueryPanel::search);
 
   // The whole table in stored order until the first search.
   showResult(Select(table_));

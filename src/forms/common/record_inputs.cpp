@@ -54,7 +54,7 @@ QWidget* RecordInputs::make(const InputSpec& spec, const FieldDef& field) {
       combo->setEditable(spec.kind == InputKind::EditableList);
       combo->addItems(spec.values);
       combo->setCurrentIndex(-1);
-      if (combo->lineEdit() && field.width > 0) combo->lineEdit()->setMaxLength(field.width);
+      if (combo->lineEdit()) limitToCharacters(combo->lineEdit(), field.width);
       return combo;
     }
     case InputKind::Picture:
