@@ -45,6 +45,6 @@ bool FeeItems::keptOnCancel(const QString& name) const { return fixedItems().con
 
 void FeeItems::closing() { deleteBlankEntries(QStringLiteral("暂时不能清除未命名的科目（下次删除时一并清除）")); }
 
-QUORVANE_SCREEN("费用科目及费用标准设定", FeeItems);
+QUORVANE_SCREEN(screen::kFeeItems, FeeItems);
 
 }  // namespace quorvane

@@ -63,12 +63,12 @@ TEST(MainMenu, EachRightEnablesItsPadWhenThePopUpOpens) {
                                                   {Right::Cwb, "财务部"}, {Right::Bab, "保安部"}, {Right::Jls, "经理室"},
                                                   {Right::Sysgl, "系统管理"}};
   for (const auto& [right, holder] : rights) {
-    run.session().rights = onlyRight(right);
+    run.session().rights = Rights::only(right);
     for (const MenuPad& pad : menuPads()) {
       QStringList expected;
       for (const MenuBarItem& item : pad.bars)
         if (item.kind != MenuBarItem::Kind::Separator &&
-            (item.right == Right::Always || pad.caption == QString::fromUtf8(holder)))
+            (!item.right || pad.caption == QString::fromUtf8(holder)))
           expected << item.prompt;
       EXPECT_EQ(run.enabledBars(pad.caption), expected) << holder << " / " << pad.caption.toStdString();
     }
