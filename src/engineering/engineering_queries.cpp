@@ -19,7 +19,7 @@ QueryScreenSpec repairQuery() {
 
 }  // namespace
 
-QUORVANE_SCREEN("装修信息查询", QueryScreen<permitQuery>);
-QUORVANE_SCREEN("维修信息查询", QueryScreen<repairQuery>);
+QUORVANE_SCREEN(screen::kRenovationQuery, QueryScreen<permitQuery>);
+QUORVANE_SCREEN(screen::kRepairQuery, QueryScreen<repairQuery>);
 
 }  // namespace quorvane

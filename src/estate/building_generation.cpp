@@ -45,6 +45,6 @@ void BuildingGeneration::generate() {
   if (insertMissing(QStringLiteral("tabdlinfo"), buildings)) close();
 }
 
-QUORVANE_SCREEN("大楼信息生成", BuildingGeneration);
+QUORVANE_SCREEN(screen::kBuildingGeneration, BuildingGeneration);
 
 }  // namespace quorvane

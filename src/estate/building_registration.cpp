@@ -100,6 +100,6 @@ void BuildingEntry::leave() {
   }
 }
 
-QUORVANE_SCREEN("大楼信息登记", BuildingRegistration);
+QUORVANE_SCREEN(screen::kBuildingRegistration, BuildingRegistration);
 
 }  // namespace quorvane

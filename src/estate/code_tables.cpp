@@ -33,9 +33,9 @@ DepartmentCodes::DepartmentCodes(AppContext& ctx)
 StaffCategoryCodes::StaffCategoryCodes(AppContext& ctx)
     : CodeListEditor(ctx, plainList("员工种类设定", "tabgzinfo", "员工种类", "员工种类信息：", "员工种类列表：")) {}
 
-QUORVANE_SCREEN("房屋朝向设定", OrientationCodes);
-QUORVANE_SCREEN("权属类型设定", OwnershipTypeCodes);
-QUORVANE_SCREEN("小区部门设定", DepartmentCodes);
-QUORVANE_SCREEN("员工种类设定", StaffCategoryCodes);
+QUORVANE_SCREEN(screen::kOrientationCodes, OrientationCodes);
+QUORVANE_SCREEN(screen::kOwnershipTypeCodes, OwnershipTypeCodes);
+QUORVANE_SCREEN(screen::kDepartmentCodes, DepartmentCodes);
+QUORVANE_SCREEN(screen::kStaffCategoryCodes, StaffCategoryCodes);
 
 }  // namespace quorvane

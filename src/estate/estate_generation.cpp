@@ -32,6 +32,6 @@ void EstateGeneration::generate() {
   ctx.screens().open(QStringLiteral("小区信息登记"));
 }
 
-QUORVANE_SCREEN("小区信息生成", EstateGeneration);
+QUORVANE_SCREEN(screen::kEstateGeneration, EstateGeneration);
 
 }  // namespace quorvane

@@ -40,6 +40,6 @@ RecordEditorConfig EstateRegistration::config() {
 
 EstateRegistration::EstateRegistration(AppContext& ctx) : RecordEditor(ctx, config()) {}
 
-QUORVANE_SCREEN("小区信息登记", EstateRegistration);
+QUORVANE_SCREEN(screen::kEstateRegistration, EstateRegistration);
 
 }  // namespace quorvane

@@ -155,6 +155,6 @@ void HouseGeneration::generate() {
   if (insertMissing(QStringLiteral("tabfwinfo"), houses)) close();
 }
 
-QUORVANE_SCREEN("房屋信息生成", HouseGeneration);
+QUORVANE_SCREEN(screen::kHouseGeneration, HouseGeneration);
 
 }  // namespace quorvane

@@ -222,6 +222,6 @@ void HouseRegistration::closeEvent(QCloseEvent* event) {
   ChooserWindow::closeEvent(event);
 }
 
-QUORVANE_SCREEN("房屋信息登记", HouseRegistration);
+QUORVANE_SCREEN(screen::kHouseRegistration, HouseRegistration);
 
 }  // namespace quorvane

@@ -9,15 +9,15 @@
 
 namespace quorvane {
 
-SystemDataHub::SystemDataHub(AppContext& ctx) : ScreenWindow(ctx, QStringLiteral("系统数据设定")) {
+SystemDataHub::SystemDataHub(AppContext& ctx) : ScreenWindow(ctx, screen::kSystemData.toString()) {
   auto* layout = new QVBoxLayout(this);
   auto* caption = new QLabel(QStringLiteral("现有系统数据："), this);
   layout->addWidget(caption);
 
   auto* lists = new QGroupBox(this);
   auto* listLayout = new QVBoxLayout(lists);
-  for (const char* name : {"房屋朝向设定", "权属类型设定", "小区部门设定", "员工种类设定", "费用科目及费用标准设定"}) {
-    const QString screen = QString::fromUtf8(name);
+  for (QStringView name : kLists) {
+    const QString screen = name.toString();
     auto* b = new QPushButton(screen, lists);
     b->setMinimumWidth(220);
     connect(b, &QAbstractButton::clicked, this, [this, screen] { openList(screen); });
@@ -36,6 +36,6 @@ void SystemDataHub::openList(const QString& screen) {
   if (ctx().screens().open(screen)) close();
 }
 
-QUORVANE_SCREEN("系统数据设定", SystemDataHub);
+QUORVANE_SCREEN(screen::kSystemData, SystemDataHub);
 
 }  // namespace quorvane

@@ -50,6 +50,6 @@ QString FeeItems::renameRefusal(const QString& stored, const QString&) const {
 
 void FeeItems::closing() { deleteBlankEntries(QStringLiteral("暂时不能清除未命名的科目（下次删除时一并清除）")); }
 
-QUORVANE_SCREEN("费用科目及费用标准设定", FeeItems);
+QUORVANE_SCREEN(screen::kFeeItems, FeeItems);
 
 }  // namespace quorvane

@@ -44,10 +44,10 @@ QueryScreenSpec otherChargeQuery() {
                    .listLabel = "其它费用信息列表："});
 }
 
-QUORVANE_SCREEN("水费查询管理", QueryScreen<waterChargeQuery>);
-QUORVANE_SCREEN("电费查询管理", QueryScreen<electricityChargeQuery>);
-QUORVANE_SCREEN("煤气费查询管理", QueryScreen<gasChargeQuery>);
-QUORVANE_SCREEN("采暖费查询管理", QueryScreen<heatingChargeQuery>);
-QUORVANE_SCREEN("其它费用查询管理", QueryScreen<otherChargeQuery>);
+QUORVANE_SCREEN(screen::kWaterChargeQuery, QueryScreen<waterChargeQuery>);
+QUORVANE_SCREEN(screen::kElectricityChargeQuery, QueryScreen<electricityChargeQuery>);
+QUORVANE_SCREEN(screen::kGasChargeQuery, QueryScreen<gasChargeQuery>);
+QUORVANE_SCREEN(screen::kHeatingChargeQuery, QueryScreen<heatingChargeQuery>);
+QUORVANE_SCREEN(screen::kOtherChargeQuery, QueryScreen<otherChargeQuery>);
 
 }  // namespace quorvane

@@ -19,7 +19,7 @@ QueryScreenSpec staffQuery() {
 
 }  // namespace
 
-QUORVANE_SCREEN("小区投诉查询", QueryScreen<complaintQuery>);
-QUORVANE_SCREEN("小区员工查询", QueryScreen<staffQuery>);
+QUORVANE_SCREEN(screen::kComplaintQuery, QueryScreen<complaintQuery>);
+QUORVANE_SCREEN(screen::kStaffQuery, QueryScreen<staffQuery>);
 
 }  // namespace quorvane

@@ -13,6 +13,6 @@ QueryScreenSpec rosterQuery() {
 
 }  // namespace
 
-QUORVANE_SCREEN("保安排班查询", QueryScreen<rosterQuery>);
+QUORVANE_SCREEN(screen::kRosterQuery, QueryScreen<rosterQuery>);
 
 }  // namespace quorvane

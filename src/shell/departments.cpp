@@ -1,42 +1,65 @@
 #include "shell/departments.h"
 
+#include "shell/core/screen_names.h"
+
 namespace quorvane {
+namespace {
+
+QStringList names(std::initializer_list<QStringView> screens) {
+  QStringList list;
+  for (QStringView s : screens) list << s.toString();
+  return list;
+}
+
+// A department with a right; the operator table's column bears the department's caption.
+Department withRight(const char* caption, Right right, const char* rightName, const char* icon, int listIcon,
+                     std::initializer_list<QStringView> screens) {
+  const QString c = QString::fromUtf8(caption);
+  return {c, right, QString::fromUtf8(rightName), c, QString::fromUtf8(icon), listIcon, names(screens)};
+}
+
+}  // namespace
 
 const QVector<Department>& departments() {
+  using namespace screen;
   static const QVector<Department> table = {
-      {QStringLiteral("经营部"), QStringLiteral("be draw.ico"), Right::Jyb,
-       {QStringLiteral("小区信息生成"), QStringLiteral("大楼信息生成"), QStringLiteral("房屋信息生成"),
-        QStringLiteral("小区信息登记"), QStringLiteral("大楼信息登记"), QStringLiteral("房屋信息登记"),
-        QStringLiteral("系统数据设定")},
-       1},
-      {QStringLiteral("管理部"), QStringLiteral("browser.ico"), Right::Glb,
-       {QStringLiteral("业主信息登记"), QStringLiteral("人口信息查询"), QStringLiteral("小区投诉登记"),
-        QStringLiteral("小区投诉查询"), QStringLiteral("小区员工管理"), QStringLiteral("系统数据设定")},
-       2},
-      {QStringLiteral("工程部"), QStringLiteral("config.ico"), Right::Gcb,
-       {QStringLiteral("装修队登记"), QStringLiteral("维修信息登记"), QStringLiteral("维修信息查询"),
-        QStringLiteral("装修信息登记"), QStringLiteral("装修信息查询")},
-       3},
-      {QStringLiteral("财务部"), QStringLiteral("money ba.ico"), Right::Cwb,
-       {QStringLiteral("收费登记管理"), QStringLiteral("水费查询管理"), QStringLiteral("电费查询管理"),
-        QStringLiteral("煤气费查询管理"), QStringLiteral("采暖费查询管理"), QStringLiteral("其它费用查询管理")},
-       4},
-      {QStringLiteral("保安部"), QStringLiteral("bebox wa.ico"), Right::Bab,
-       {QStringLiteral("保安排班管理"), QStringLiteral("保安排班查询")},
-       5},
-      {QStringLiteral("经理室"), QStringLiteral("monitor.ico"), Right::Jls,
-       {QStringLiteral("小区资源统计"), QStringLiteral("业主信息查询"), QStringLiteral("人口信息查询"),
-        QStringLiteral("小区投诉查询"), QStringLiteral("小区员工查询"), QStringLiteral("装修信息查询"),
-        QStringLiteral("维修信息查询"), QStringLiteral("保安排班查询")},
-       6},
-      {QStringLiteral("系统管理"), QStringLiteral("ico02 035.ico"), Right::Sysgl,
-       {QStringLiteral("操作员管理"), QStringLiteral("权限设置")},
-       7},
-      {QStringLiteral("帮助"), QStringLiteral("be bulb.ico"), Right::Always,
-       {QStringLiteral("帮助"), QStringLiteral("关于本软件")},
-       8},
+      withRight("经营部", Right::Jyb, "pjyb", "be draw.ico", 1,
+                {kEstateGeneration, kBuildingGeneration, kHouseGeneration, kEstateRegistration, kBuildingRegistration,
+                 kHouseRegistration, kSystemData}),
+      withRight("管理部", Right::Glb, "pglb", "browser.ico", 2,
+                {kOwnerRegistration, kResidentQuery, kComplaintRegistration, kComplaintQuery, kStaffManagement,
+                 kSystemData}),
+      withRight("工程部", Right::Gcb, "pgcb", "config.ico", 3,
+                {kRenovationTeams, kRepairRegistration, kRepairQuery, kRenovationRegistration, kRenovationQuery}),
+      withRight("财务部", Right::Cwb, "pcwb", "money ba.ico", 4,
+                {kChargeRegistration, kWaterChargeQuery, kElectricityChargeQuery, kGasChargeQuery, kHeatingChargeQuery,
+                 kOtherChargeQuery}),
+      withRight("保安部", Right::Bab, "pbab", "bebox wa.ico", 5, {kRosterManagement, kRosterQuery}),
+      withRight("经理室", Right::Jls, "pjls", "monitor.ico", 6,
+                {kEstateStatistics, kOwnerQuery, kResidentQuery, kComplaintQuery, kStaffQuery, kRenovationQuery,
+                 kRepairQuery, kRosterQuery}),
+      withRight("系统管理", Right::Sysgl, "psysgl", "ico02 035.ico", 7, {kOperators, kPermissions}),
+      {QStringLiteral("帮助"), std::nullopt, {}, {}, QStringLiteral("be bulb.ico"), 8, names({kHelp, kAbout})},
   };
   return table;
+}
+
+const Department& departmentOf(Right right) {
+  for (const Department& d : departments())
+    if (d.right == right) return d;
+  qFatal("no department holds right %d", static_cast<int>(right));
+}
+
+Rights rightsOf(const Record& op) {
+  Rights rights;
+  for (const Department& d : departments())
+    if (d.right) rights.set(*d.right, op.value(d.column).toBool());
+  return rights;
+}
+
+void putRights(Record& op, const Rights& rights) {
+  for (const Department& d : departments())
+    if (d.right) op.insert(d.column, rights.has(*d.right));
 }
 
 QString listIconFile(int number) { return QStringLiteral("list%1.ico").arg(number); }

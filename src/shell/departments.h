@@ -1,24 +1,37 @@
 #pragma once
-// The desktop's department buttons, in their order on the panel, with the screens each puts
-// into the screen list.
+// The departments of the office, in their order on the desktop's panel and on the menu bar:
+// each with the right it needs, the operator table's column that holds that right, its
+// pictures and the screens its list offers. The desktop, the menu bar and the login read the
+// departments from here.
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
-#include "shell/department_right.h"
+#include "data/record.h"
+#include "shell/core/session.h"
 
 namespace quorvane {
 
 struct Department {
   QString caption;
-  QString iconFile;     // in images/
-  Right right;
-  QStringList screens;  // put into the screen list, in this order
-  int listIcon;         // 1..8: the department's small icon in the screen list
+  std::optional<Right> right;  // nullopt: open to every operator ("帮助")
+  QString rightName;           // the process-wide value of the right ("pjyb"), "" without one
+  QString column;              // the logical field of `tabpurview` holding it, "" without one
+  QString iconFile;            // in images/
+  int listIcon;                // 1..8: the department's small icon in the screen list
+  QStringList screens;         // put into the screen list, in this order
 };
 
 // The eight departments ("经营部" … "帮助"); "退出" is not one of them.
 const QVector<Department>& departments();
+// The department that holds this right.
+const Department& departmentOf(Right right);
+// The rights an operator record of `tabpurview` gives, read from the departments' columns,
+// and the columns an operator record carries for these rights.
+Rights rightsOf(const Record& op);
+void putRights(Record& op, const Rights& rights);
+
 inline const QString kQuitIconFile = QStringLiteral("apps sto.ico");
 // File of the screen list's small icon number 1..8.
 QString listIconFile(int number);

@@ -23,10 +23,10 @@ Desktop::Desktop(AppContext& ctx, std::function<void()> quit, QWidget* parent) :
   layout->addWidget(makePanel(quit), 0, Qt::AlignLeft);
   layout->addStretch();
 
-  // Opening: the 经营部 names, usable only with the 经营部 right.
+  // Opening: the first department's (经营部) names, usable only with its right.
   const Department& first = departments().front();
   list_->fill(first.screens, QIcon(ctx_.imagePath(listIconFile(first.listIcon))));
-  list_->setUsable(ctx_.session().rights.pjyb);
+  list_->setUsable(ctx_.session().rights.allow(first.right));
 
   setBackground(ctx_.imagePath(QStringLiteral("mainbg.jpg")));
   applyChosenPicture();  // a picture chosen before the login shows at once
@@ -57,7 +57,7 @@ QWidget* Desktop::makePanel(const std::function<void()>& quit) {
   int cell = 0;
   for (const Department& dept : departments()) {
     QToolButton* b = makeButton(dept.caption, dept.iconFile);
-    b->setEnabled(holds(rights, dept.right));
+    b->setEnabled(rights.allow(dept.right));
     connect(b, &QToolButton::clicked, this, [this, &dept] { showDepartment(dept); });
     grid->addWidget(b, cell / 3, cell % 3);
     ++cell;

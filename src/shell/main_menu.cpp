@@ -42,7 +42,7 @@ void MainMenu::enableBars(QMenu* menu, const MenuPad& pad) {
   const Rights& rights = ctx_.session().rights;
   const QList<QAction*> actions = menu->actions();
   for (int i = 0; i < actions.size() && i < pad.bars.size(); ++i)
-    actions[i]->setEnabled(holds(rights, pad.bars[i].right));
+    actions[i]->setEnabled(rights.allow(pad.bars[i].right));
 }
 
 }  // namespace quorvane

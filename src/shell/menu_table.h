@@ -1,10 +1,12 @@
 #pragma once
-// The main menu bar: eight pads, each a list of bars and separators.
+// The main menu bar: one pad per department, in the department table's order, each a list of
+// bars and separators.
 #include <QChar>
 #include <QString>
 #include <QVector>
+#include <optional>
 
-#include "shell/department_right.h"
+#include "shell/core/session.h"
 
 namespace quorvane {
 
@@ -13,7 +15,7 @@ struct MenuBarItem {
   Kind kind = Kind::Separator;
   QString prompt;  // "" for a separator
   QChar hotKey;    // null: none
-  Right right = Right::Always;
+  std::optional<Right> right;  // the right the bar needs (its department's); nullopt: none
   QString screen;  // the screen a bar of kind OpenScreen opens
 
   // The text shown: "小区信息生成(&A)" puts "(A)" after the prompt with the letter underlined.

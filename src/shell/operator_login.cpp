@@ -1,6 +1,7 @@
 #include "shell/operator_login.h"
 
 #include "data/password.h"
+#include "shell/departments.h"
 
 namespace quorvane {
 namespace {
@@ -41,9 +42,7 @@ StoreResult<std::optional<Record>> checkLogin(const Store& store, const QString&
 
 void logInAs(Session& session, const Record& op, const QString& name) {
   session.purview = op.value(kLevel).toString().trimmed().toInt();
-  auto right = [&](const char* field) { return op.value(QString::fromUtf8(field)).toBool(); };
-  session.rights = {right("经营部"), right("管理部"), right("工程部"), right("财务部"),
-                    right("保安部"), right("经理室"), right("系统管理")};
+  session.rights = rightsOf(op);
   session.manager = name.trimmed();
 }
 

@@ -52,7 +52,7 @@ TEST_F(DesktopTest, ButtonsFollowTheRights) {
   };
   const Case cases[] = {
       {Rights(), {"帮助", "退出"}},
-      {onlyRight(Right::Glb), {"管理部", "帮助", "退出"}},
+      {Rights::only(Right::Glb), {"管理部", "帮助", "退出"}},
       {{false, false, true, false, false, true, true}, {"工程部", "经理室", "系统管理", "帮助", "退出"}},
       {Rights::all(), {"经营部", "管理部", "工程部", "财务部", "保安部", "经理室", "系统管理", "帮助", "退出"}},
   };
@@ -62,12 +62,12 @@ TEST_F(DesktopTest, ButtonsFollowTheRights) {
     one.as(c.rights);
     EXPECT_EQ(one.enabledButtons(), c.enabled);
     EXPECT_EQ(one.listed(), departments().front().screens);  // 经营部's names whatever the rights
-    EXPECT_EQ(one.list()->usable(), c.rights.pjyb);
+    EXPECT_EQ(one.list()->usable(), c.rights.has(Right::Jyb));
   }
 }
 
 TEST_F(DesktopTest, OnlyManagementRight) {
-  as(onlyRight(Right::Glb));
+  as(Rights::only(Right::Glb));
   run.dialogs().expect(Box::Stop, "系统提示", "此功能不可用！");
   clickItem("小区信息登记");
   EXPECT_TRUE(run.dialogs().allShown());

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <utility>
 
+#include "shell/departments.h"
 #include "shell/menu_table.h"
 #include "shell_run.h"
 
@@ -59,18 +60,15 @@ TEST(MainMenu, BeforeAnyLoginOnlyTheBarsWithoutARight) {
 TEST(MainMenu, EachRightEnablesItsPadWhenThePopUpOpens) {
   ShellRun run;
   run.shell->start();
-  const std::pair<Right, const char*> rights[] = {{Right::Jyb, "经营部"}, {Right::Glb, "管理部"}, {Right::Gcb, "工程部"},
-                                                  {Right::Cwb, "财务部"}, {Right::Bab, "保安部"}, {Right::Jls, "经理室"},
-                                                  {Right::Sysgl, "系统管理"}};
-  for (const auto& [right, holder] : rights) {
-    run.session().rights = onlyRight(right);
+  for (const Department& holder : departments()) {
+    if (!holder.right) continue;
+    run.session().rights = Rights::only(*holder.right);
     for (const MenuPad& pad : menuPads()) {
       QStringList expected;
       for (const MenuBarItem& item : pad.bars)
-        if (item.kind != MenuBarItem::Kind::Separator &&
-            (item.right == Right::Always || pad.caption == QString::fromUtf8(holder)))
+        if (item.kind != MenuBarItem::Kind::Separator && (!item.right || pad.caption == holder.caption))
           expected << item.prompt;
-      EXPECT_EQ(run.enabledBars(pad.caption), expected) << holder << " / " << pad.caption.toStdString();
+      EXPECT_EQ(run.enabledBars(pad.caption), expected) << holder.caption.toStdString() << " / " << pad.caption.toStdString();
     }
   }
 }

@@ -109,11 +109,4 @@ QString ShellRun::writePicture(const QString& file, QColor colour) {
   return path;
 }
 
-Rights onlyRight(Right right) {
-  Rights r;
-  bool* fields[] = {&r.pjyb, &r.pglb, &r.pgcb, &r.pcwb, &r.pbab, &r.pjls, &r.psysgl};
-  if (right != Right::Always) *fields[static_cast<int>(right) - 1] = true;
-  return r;
-}
-
 }  // namespace quorvane::test

@@ -12,7 +12,6 @@
 #include "shell/main_window.h"
 #include "shell/shell.h"
 #include "shell/welcome_screen.h"
-#include "shell/department_right.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 
@@ -55,7 +54,5 @@ class ShellRun {
   std::unique_ptr<Shell> shell;
   int ended = 0;  // times the process would have ended
 };
-
-Rights onlyRight(Right right);
 
 }  // namespace quorvane::test

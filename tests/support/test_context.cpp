@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "data/password.h"
+#include "shell/departments.h"
 
 namespace quorvane::test {
 
@@ -33,14 +34,8 @@ void addOperator(Store& store, const QString& number, const QString& name, const
   Record r{{QStringLiteral("操作员编号"), number},
            {QStringLiteral("操作员姓名"), name},
            {QStringLiteral("密码"), hashPassword(password, HashCost::Minimum)},
-           {QStringLiteral("权限级别"), level},
-           {QStringLiteral("经营部"), rights.pjyb},
-           {QStringLiteral("管理部"), rights.pglb},
-           {QStringLiteral("工程部"), rights.pgcb},
-           {QStringLiteral("财务部"), rights.pcwb},
-           {QStringLiteral("保安部"), rights.pbab},
-           {QStringLiteral("经理室"), rights.pjls},
-           {QStringLiteral("系统管理"), rights.psysgl}};
+           {QStringLiteral("权限级别"), level}};
+  putRights(r, rights);
   ASSERT_TRUE(store.insert(QStringLiteral("tabpurview"), r).ok());
 }
 

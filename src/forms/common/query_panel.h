@@ -73,7 +73,8 @@ class QueryPanel : public ScreenWindow {
   QPushButton* exitButton_;
 };
 
-// A query screen defined by its QueryScreenSpec alone: QUORVANE_SCREEN("水费查询管理", QueryScreen<waterChargeQuery>)
+// A query screen defined by its QueryScreenSpec alone:
+// QUORVANE_SCREEN(screen::kWaterChargeQuery, QueryScreen<waterChargeQuery>)
 template <QueryScreenSpec (*Spec)()>
 class QueryScreen : public QueryPanel {
  public:

@@ -6,8 +6,11 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QStringView>
 #include <QWidget>
 #include <functional>
+
+#include "shell/core/screen_names.h"
 
 namespace quorvane {
 
@@ -23,16 +26,18 @@ class ScreenCatalogue {
   static const QMap<QString, ScreenFactory>& entries();
 };
 
-// Put beside a screen class: QUORVANE_SCREEN("小区信息登记", EstateRegistration)
-// The class needs a constructor taking (AppContext&).
+// Put beside a screen class, with its name from shell/core/screen_names.h:
+// QUORVANE_SCREEN(screen::kEstateRegistration, EstateRegistration)
+// The class needs a constructor taking (AppContext&). The name is taken inside the program's
+// namespace, so a text written in place of a name of that list does not compile.
 struct ScreenRegistrar {
-  ScreenRegistrar(const char* name, ScreenFactory factory) { ScreenCatalogue::add(QString::fromUtf8(name), std::move(factory)); }
+  ScreenRegistrar(QStringView name, ScreenFactory factory) { ScreenCatalogue::add(name.toString(), std::move(factory)); }
 };
 #define QUORVANE_SCREEN_CAT2(a, b) a##b
 #define QUORVANE_SCREEN_CAT(a, b) QUORVANE_SCREEN_CAT2(a, b)
 #define QUORVANE_SCREEN(name, Class)                                                           \
   static const ::quorvane::ScreenRegistrar QUORVANE_SCREEN_CAT(screenRegistrar_, __LINE__)( \
-      name, [](::quorvane::AppContext& ctx) -> QWidget* { return new Class(ctx); })
+      ::quorvane::name, [](::quorvane::AppContext& ctx) -> QWidget* { return new Class(ctx); })
 
 class ScreenRegistry {
  public:
