@@ -1,6 +1,7 @@
 #include "engineering/permit_registration.h"
 
 #include "shell/core/screen_registry.h"
+#include "shell/core/screen_names.h"
 
 namespace quorvane {
 
@@ -38,6 +39,6 @@ RecordEditorConfig permitRegistration() {
   };
 }
 
-QUORVANE_SCREEN("装修信息登记", RecordEditorScreen<permitRegistration>);
+QUORVANE_SCREEN(screen::kRenovationRegistration, RecordEditorScreen<permitRegistration>);
 
 }  // namespace quorvane

@@ -1,6 +1,7 @@
 #include "engineering/renovation_team_registration.h"
 
 #include "shell/core/screen_registry.h"
+#include "shell/core/screen_names.h"
 
 namespace quorvane {
 
@@ -31,6 +32,6 @@ RecordEditorConfig renovationTeamRegistration() {
   };
 }
 
-QUORVANE_SCREEN("装修队登记", RecordEditorScreen<renovationTeamRegistration>);
+QUORVANE_SCREEN(screen::kRenovationTeams, RecordEditorScreen<renovationTeamRegistration>);
 
 }  // namespace quorvane

@@ -2,6 +2,7 @@
 
 #include "shell/core/app_context.h"
 #include "shell/core/screen_registry.h"
+#include "shell/core/screen_names.h"
 
 namespace quorvane {
 
@@ -42,6 +43,6 @@ RecordEditorConfig repairRegistration() {
   };
 }
 
-QUORVANE_SCREEN("维修信息登记", RecordEditorScreen<repairRegistration>);
+QUORVANE_SCREEN(screen::kRepairRegistration, RecordEditorScreen<repairRegistration>);
 
 }  // namespace quorvane

@@ -2,6 +2,7 @@
 
 #include "shell/core/app_context.h"
 #include "shell/core/screen_registry.h"
+#include "shell/core/screen_names.h"
 
 namespace quorvane {
 
@@ -42,6 +43,6 @@ RecordEditorConfig complaintRegistration() {
   };
 }
 
-QUORVANE_SCREEN("小区投诉登记", RecordEditorScreen<complaintRegistration>);
+QUORVANE_SCREEN(screen::kComplaintRegistration, RecordEditorScreen<complaintRegistration>);
 
 }  // namespace quorvane

@@ -1,6 +1,7 @@
 #include "security/roster_registration.h"
 
 #include "shell/core/screen_registry.h"
+#include "shell/core/screen_names.h"
 
 namespace quorvane {
 
@@ -31,6 +32,6 @@ RecordEditorConfig rosterRegistration() {
   };
 }
 
-QUORVANE_SCREEN("保安排班管理", RecordEditorScreen<rosterRegistration>);
+QUORVANE_SCREEN(screen::kRosterManagement, RecordEditorScreen<rosterRegistration>);
 
 }  // namespace quorvane

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "shell/core/app_context.h"
+#include "shell/core/screen_names.h"
 
 namespace quorvane {
 
@@ -34,6 +35,6 @@ AboutBox::AboutBox(AppContext& ctx) : ScreenWindow(ctx, QStringLiteral("关于Qu
   outer->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QUORVANE_SCREEN("关于本软件", AboutBox);
+QUORVANE_SCREEN(screen::kAbout, AboutBox);
 
 }  // namespace quorvane

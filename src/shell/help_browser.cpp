@@ -10,23 +10,13 @@
 #include "shell/core/app_context.h"
 #include "shell/departments.h"
 #include "shell/help_texts.h"
+#include "shell/core/screen_names.h"
 
 namespace quorvane {
 namespace {
 
-QString topicKey(Right right) {
-  switch (right) {
-    case Right::Jyb: return QStringLiteral("jyb");
-    case Right::Glb: return QStringLiteral("glb");
-    case Right::Gcb: return QStringLiteral("gcb");
-    case Right::Cwb: return QStringLiteral("cwb");
-    case Right::Bab: return QStringLiteral("bab");
-    case Right::Jls: return QStringLiteral("jls");
-    case Right::Sysgl: return QStringLiteral("sysgl");
-    case Right::Always: break;
-  }
-  return QString();
-}
+// The node's key: the department's right without its leading "p" ("pjyb" -> "jyb"); none for 帮助.
+QString topicKey(const Department& dept) { return dept.rightName.mid(1); }
 
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kPictureRole = Qt::UserRole + 1;
@@ -39,8 +29,8 @@ QVector<HelpTopic> helpTopics() {
   QVector<HelpTopic> topics;
   int picture = 0;
   for (const Department& dept : departments()) {
-    const bool help = dept.right == Right::Always;
-    topics.push_back({dept.caption, topicKey(dept.right), ++picture, help ? QStringList() : dept.screens});
+    const bool help = !dept.right.has_value();
+    topics.push_back({dept.caption, topicKey(dept), ++picture, help ? QStringList() : dept.screens});
   }
   return topics;
 }
@@ -145,6 +135,6 @@ void HelpBrowser::showHelp(QTreeWidgetItem* node) {
   }
 }
 
-QUORVANE_SCREEN("帮助", HelpBrowser);
+QUORVANE_SCREEN(screen::kHelp, HelpBrowser);
 
 }  // namespace quorvane

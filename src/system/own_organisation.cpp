@@ -10,6 +10,7 @@
 #include "data/store.h"
 #include "forms/common/inputs.h"
 #include "shell/core/app_context.h"
+#include "shell/core/screen_names.h"
 
 namespace quorvane {
 namespace {
@@ -105,6 +106,6 @@ void OwnOrganisation::cancel() {
   inputs_.front()->setFocus();
 }
 
-QUORVANE_SCREEN("设置本单位信息", OwnOrganisation);
+QUORVANE_SCREEN(screen::kOwnOrganisation, OwnOrganisation);
 
 }  // namespace quorvane
