@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,10 +56,10 @@ TEST(Store, FirstStartCreatesEveryTableWithItsStartRows) {
 }
 
 TEST(Store, NextNumberFollowsTheLargestKey) {
-  EXPECT_EQ(Store::numberAfter("TS00012", "TS").value(), "TS00013");
-  EXPECT_EQ(Store::numberAfter("", "TS").value(), "TS00001");
-  EXPECT_EQ(Store::numberAfter("MQB00041", "MQB").value(), "MQB00042");
-  EXPECT_FALSE(Store::numberAfter("TS99999", "TS").ok());
+  EXPECT_EQ(Store::numberAfter("TS00012", "TS"), "TS00013");
+  EXPECT_EQ(Store::numberAfter("", "TS"), "TS00001");
+  EXPECT_EQ(Store::numberAfter("MQB00041", "MQB"), "MQB00042");
+  EXPECT_EQ(Store::numberAfter("TS99999", "TS"), "TS100000");
 
   test::TestContext t;
   EXPECT_EQ(t.store().insertNumbered("tabtsinfo", {{"投诉人", "甲"}}, "TS").value(), "TS00001");
@@ -77,6 +78,114 @@ TEST(Store, TwoWorkstationsNeverGetTheSameNumber) {
   EXPECT_EQ(t.store().insertNumbered("tabsmoney", {}, "SB").value(), "SB00003");
 }
 
+// Past 99999 the numbers go on with six digits and more; the largest is found numerically (by
+// length, then by text), whichever workstation asks, and keys of other forms never count.
+TEST(Store, NumbersGoOnPastFiveDigits) {
+  test::TestContext t;
+  auto other = t.openSecondStore();
+  Store& s = t.store();
+  for (const char* key : {"SB99998", "SB9999", "SBX12345678", "SC1234567", "SB12A"})
+    ASSERT_TRUE(s.insert("tabsmoney", {{"水表编号", key}}).ok());
+  EXPECT_EQ(s.insertNumbered("tabsmoney", {}, "SB").value(), "SB99999");
+  EXPECT_EQ(other->insertNumbered("tabsmoney", {}, "SB").value(), "SB100000");
+  EXPECT_EQ(s.nextNumber(tableDef("tabsmoney"), "SB").value(), "SB100001");
+  EXPECT_EQ(s.insertNumbered("tabsmoney", {}, "SB").value(), "SB100001");
+  EXPECT_EQ(other->largestKey(tableDef("tabsmoney"), "SB").value(), "SB100001");
+  // A key typed with a leading zero holds the next number: the one after it is given instead.
+  ASSERT_TRUE(s.insert("tabsmoney", {{"水表编号", "SB100002"}}).ok());
+  ASSERT_TRUE(s.remove("tabsmoney", equals("水表编号", "SB100002")).ok());
+  ASSERT_TRUE(s.insert("tabsmoney", {{"水表编号", "SB0100002"}}).ok());
+  EXPECT_EQ(s.insertNumbered("tabsmoney", {}, "SB").value(), "SB100003");
+}
+
+// Two workstations giving out numbers at the same moment across the boundary: every number
+// once, none skipped.
+TEST(Store, TwoWorkstationsNumberAtOnceAcrossTheBoundary) {
+  test::TestContext t;
+  ASSERT_TRUE(t.store().insert("tabsmoney", {{"水表编号", "SB99990"}}).ok());
+  constexpr int kEach = 20;
+  QVector<pid_t> children;
+  for (int w = 0; w < 2; ++w) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      auto store = Store::open(t.databaseFolder(), {5000});
+      if (!store) _exit(2);
+      for (int i = 0; i < kEach; ++i)
+        if (!store.value()->insertNumbered("tabsmoney", {{"户主姓名", QString::number(w)}}, "SB")) _exit(1);
+      _exit(0);
+    }
+    children << pid;
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  QStringList expected{"SB99990"};
+  for (int n = 99991; n <= 99990 + 2 * kEach; ++n) expected << QString("SB%1").arg(n);
+  QStringList keys = column(t.store(), "tabsmoney", "水表编号");
+  std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
+  EXPECT_EQ(keys, expected);
+}
+
+// The largest number walks the number index from its end: no scan of the table, no sorting.
+TEST(Store, LargestNumberWalksTheNumberIndex) {
+  test::TestContext t;
+  QStringList statements;
+  sqlite3_trace_v2(
+      t.store().handle(Database::Main), SQLITE_TRACE_STMT,
+      [](unsigned, void* out, void* stmt, void*) {
+        static_cast<QStringList*>(out)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
+        return 0;
+      },
+      &statements);
+  ASSERT_TRUE(t.store().nextNumber(tableDef("tabsmoney"), "SB").ok());
+  sqlite3_trace_v2(t.store().handle(Database::Main), 0, nullptr, nullptr);
+  ASSERT_EQ(statements.size(), 1);
+  sqlite3_stmt* st = nullptr;
+  const QByteArray explain = ("EXPLAIN QUERY PLAN " + statements[0]).toUtf8();
+  ASSERT_EQ(sqlite3_prepare_v2(t.store().handle(Database::Main), explain.constData(), -1, &st, nullptr), SQLITE_OK);
+  QStringList plan;
+  while (sqlite3_step(st) == SQLITE_ROW) plan << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+  sqlite3_finalize(st);
+  const QString text = plan.join(" | ");
+  EXPECT_TRUE(text.contains("USING COVERING INDEX tabsmoney_number")) << text.toStdString();
+  EXPECT_FALSE(text.contains("TEMP B-TREE")) << text.toStdString();
+  EXPECT_FALSE(text.contains("SCAN")) << text.toStdString();
+}
+
+// A file of an earlier version (no number index) or with rows another tool padded with blanks:
+// opening it once adds the index and trims every character field, and is recorded in the file.
+TEST(Store, OlderFileIsUpgradedOnceWhenOpened) {
+  test::TestContext t;
+  {
+    auto old = t.openSecondStore();
+    for (const char* sql : {"DROP INDEX tabsmoney_number", "PRAGMA user_version=1",
+                            "INSERT INTO tabsmoney (水表编号, 户主姓名) VALUES ('SB00012  ', '张三   ')",
+                            "INSERT INTO tabsmoney (水表编号) VALUES ('SB00007')",
+                            "INSERT INTO tabsmoney (水表编号) VALUES ('SB00007 ')",
+                            "INSERT INTO tabbminfo VALUES ('南　 ')"})
+      ASSERT_TRUE(old->exec(Database::Main, sql).ok()) << sql;
+  }
+  auto opened = t.openSecondStore();
+  auto index = opened->exec(Database::Main, "SELECT sql FROM sqlite_master WHERE name = 'tabsmoney_number'");
+  ASSERT_TRUE(index.ok() && index.value().next());
+  EXPECT_TRUE(index.value().value(0).toString().contains("length")) << index.value().value(0).toString().toStdString();
+  auto version = opened->exec(Database::Main, "PRAGMA user_version");
+  ASSERT_TRUE(version.ok() && version.value().next());
+  EXPECT_EQ(version.value().value(0).toInt(), 2);
+
+  EXPECT_EQ(column(*opened, "tabsmoney", "水表编号"), (QStringList{"SB00012", "SB00007", "SB00007 "}));
+  EXPECT_EQ(column(*opened, "tabsmoney", "户主姓名"), (QStringList{"张三", "", ""}));
+  EXPECT_EQ(column(*opened, "tabbminfo", "部门名称"), QStringList{"南"});
+  EXPECT_EQ(opened->insertNumbered("tabsmoney", {}, "SB").value(), "SB00013");
+  // The key that kept its blanks (its trimmed form was taken) still counts as that key.
+  EXPECT_EQ(opened->count(Select("tabsmoney").where(equals("水表编号", "SB00007"))).value(), 2);
+}
+
 // A deletion by key must search the key's index, not scan the table: its cost has to follow
 // the deleted records, not the size of years of charges.
 TEST(Store, DeletionByKeySearchesTheKeyIndex) {
@@ -88,7 +197,8 @@ TEST(Store, DeletionByKeySearchesTheKeyIndex) {
   ASSERT_TRUE(q.exec());
   QStringList plan;
   while (q.next()) plan << q.value(3).toString();
-  EXPECT_TRUE(plan.join(' ').contains("USING INDEX")) << plan.join(" | ").toStdString();
+  const QString text = plan.join(' ');
+  EXPECT_TRUE(text.contains("USING INDEX") || text.contains("USING COVERING INDEX")) << plan.join(" | ").toStdString();
   EXPECT_FALSE(plan.join(' ').contains("SCAN")) << plan.join(" | ").toStdString();
 }
 
