@@ -17,11 +17,14 @@ StoreResult<int> fileVersion(Store& store, Database db) {
 
 // The characters the store trims from the end of a character value when it writes one, as an
 // SQL text (none of them is a quote).
-QString blanks() {
-  QString set;
-  for (char32_t c = 0; c < 0x10000; ++c)
-    if (QChar(c).isSpace()) set += QChar(c);
-  return QLatin1Char('\'') + set + QLatin1Char('\'');
+const QString& blanks() {
+  static const QString literal = [] {
+    QString set;
+    for (char32_t c = 0; c < 0x10000; ++c)
+      if (QChar(c).isSpace()) set += QChar(c);
+    return QLatin1Char('\'') + set + QLatin1Char('\'');
+  }();
+  return literal;
 }
 
 // Every character field of the table without trailing blanks, as the store writes them. A key

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <functional>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -368,4 +369,53 @@ TEST(Store, GenerationInsertsMissingKeysWholeOrNotAtAll) {
   QVector<Record> bad{{{"小区编号", "4"}}, {{"小区编号", "5"}, {"小区名称", QString(41, QChar(u'长'))}}};
   EXPECT_FALSE(s.insertMissing("tabxqinfo", bad).ok());
   EXPECT_EQ(s.count(Select("tabxqinfo")).value(), 3);
+}
+
+// A field name the table does not have is a programming error: every call that takes one
+// refuses it, naming the table and the name, and writes nothing.
+TEST(Store, MisspelledFieldIsRefusedByEveryCall) {
+  test::TestContext t;
+  Store& s = t.store();
+  ASSERT_TRUE(s.insert("tabtsinfo", {{"投诉编号", "TS00001"}, {"投诉人", "张三"}}).ok());
+  const QString typo = "投拆人";
+  const QDate day(2026, 12, 22);
+  struct Case {
+    const char* call;
+    std::function<std::optional<StoreError>()> run;
+  };
+  auto failure = [](const auto& result) { return result.ok() ? std::nullopt : std::optional<StoreError>(result.error()); };
+  const std::vector<Case> cases{
+      {"insert", [&] { return failure(s.insert("tabtsinfo", {{"投诉编号", "TS00002"}, {typo, "李四"}})); }},
+      {"insertNumbered", [&] { return failure(s.insertNumbered("tabtsinfo", {{typo, "李四"}}, "TS")); }},
+      {"insertMissing", [&] { return failure(s.insertMissing("tabtsinfo", {{{"投诉编号", "TS00003"}}, {{"投诉编号", "TS00004"}, {typo, "李四"}}})); }},
+      {"update values", [&] { return failure(s.update("tabtsinfo", equals("投诉编号", "TS00001"), {{typo, "李四"}})); }},
+      {"update condition", [&] { return failure(s.update("tabtsinfo", equals(typo, "张三"), {{"投诉人", "李四"}})); }},
+      {"remove", [&] { return failure(s.remove("tabtsinfo", isBlank(typo))); }},
+      {"removeWithBlanks", [&] { return failure(s.removeWithBlanks("tabtsinfo", typo, "张三")); }},
+      {"exists", [&] { return failure(s.exists("tabtsinfo", equalsAny(typo, {"张三"}))); }},
+      {"select equals", [&] { return failure(s.select(Select("tabtsinfo").where(equals(typo, "张三")))); }},
+      {"first equalsAny", [&] { return failure(s.first(Select("tabtsinfo").where(equalsAny(typo, {})))); }},
+      {"count dateBetween", [&] { return failure(s.count(Select("tabtsinfo").where(dateBetween(typo, day, day)))); }},
+      {"select query condition", [&] {
+         return failure(s.select(Select("tabtsinfo").where(queryCondition(typo, QueryOp::Like, QueryStyle::Plain, "张"))));
+       }},
+      {"select combined", [&] {
+         return failure(s.select(Select("tabtsinfo").where(equals("投诉编号", "TS00001") && isBlank(typo))));
+       }},
+      {"orderByText", [&] { return failure(s.select(Select("tabtsinfo").orderByText(typo))); }},
+      {"orderByKey", [&] { return failure(s.select(Select("tabtsinfo").orderByKey(typo))); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    const auto error = c.run();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, StoreError::Kind::UnknownField);
+    EXPECT_TRUE(error->message.contains("tabtsinfo") && error->message.contains(typo)) << error->message.toStdString();
+  }
+  // A table without a key has no numbers to give.
+  auto keyless = s.largestKey(tableDef("tabbminfo"), "");
+  ASSERT_FALSE(keyless.ok());
+  EXPECT_EQ(keyless.error().kind, StoreError::Kind::UnknownField);
+  EXPECT_EQ(column(s, "tabtsinfo", "投诉编号"), QStringList{"TS00001"});
+  EXPECT_EQ(column(s, "tabtsinfo", "投诉人"), QStringList{"张三"});
 }
