@@ -187,6 +187,42 @@ TEST(Store, OlderFileIsUpgradedOnceWhenOpened) {
   EXPECT_EQ(opened->count(Select("tabsmoney").where(equals("水表编号", "SB00007"))).value(), 2);
 }
 
+// Rows another tool writes with trailing blanks while the program runs compare equal apart from
+// those blanks: deletion by value, blank removal, keyed lookups and the keyed "=" find them;
+// "like" and the plain "=" (a prefix) keep their meaning.
+TEST(Store, ValuesWithTrailingBlanksFromAnotherToolAreEqual) {
+  test::TestContext t;
+  Store& s = t.store();
+  auto tool = t.openSecondStore();
+  for (const char* sql : {"INSERT INTO tabfrontage VALUES ('南   ')", "INSERT INTO tabfrontage VALUES ('   ')",
+                          "INSERT INTO tabfrontage VALUES ('南向')", "INSERT INTO tabfrontage VALUES ('南 北')",
+                          "INSERT INTO tabfrontage VALUES ('北')",
+                          "INSERT INTO tabtsinfo (投诉编号, 投诉人) VALUES ('TS00001   ', '张三   ')",
+                          "INSERT INTO tabtsinfo (投诉编号, 投诉人) VALUES ('TS00002', '张三丰')"})
+    ASSERT_TRUE(tool->exec(Database::Main, sql).ok()) << sql;
+
+  auto found = s.first(Select("tabtsinfo").where(equals("投诉编号", "TS00001")));
+  ASSERT_TRUE(found.ok() && found.value());
+  EXPECT_EQ(found.value()->value("投诉人").toString(), "张三   ");
+  EXPECT_TRUE(s.exists("tabtsinfo", equals("投诉编号", "TS00001  ")).value());
+  auto named = [&](QueryOp op, QueryStyle style, const char* value) {
+    QStringList keys;
+    for (const Record& r : s.select(Select("tabtsinfo").where(queryCondition("投诉人", op, style, value))).value())
+      keys << r.value("投诉编号").toString().trimmed();
+    return keys;
+  };
+  EXPECT_EQ(named(QueryOp::Equal, QueryStyle::Keyed, "张三"), QStringList{"TS00001"});
+  EXPECT_EQ(named(QueryOp::Equal, QueryStyle::Plain, "张三"), (QStringList{"TS00001", "TS00002"}));
+  EXPECT_EQ(named(QueryOp::Like, QueryStyle::Plain, "三丰"), QStringList{"TS00002"});
+  EXPECT_EQ(s.count(Select("tabfrontage").where(equalsAny("房屋朝向", {"北 ", "南"}))).value(), 2);
+
+  EXPECT_EQ(s.removeWithBlanks("tabfrontage", "房屋朝向", "南").value(), 2);
+  EXPECT_EQ(column(s, "tabfrontage", "房屋朝向"), (QStringList{"南向", "南 北", "北"}));
+  ASSERT_TRUE(tool->exec(Database::Main, "INSERT INTO tabfrontage VALUES ('  ')").ok());
+  EXPECT_EQ(s.remove("tabfrontage", isBlank("房屋朝向")).value(), 1);
+  EXPECT_EQ(column(s, "tabfrontage", "房屋朝向"), (QStringList{"南向", "南 北", "北"}));
+}
+
 // A deletion by key must search the key's index, not scan the table: its cost has to follow
 // the deleted records, not the size of years of charges.
 TEST(Store, DeletionByKeySearchesTheKeyIndex) {
