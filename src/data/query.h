@@ -27,7 +27,8 @@ struct Condition {
   Condition operator||(const Condition& other) const;
 };
 
-// Equal apart from trailing blanks, on the field's index. The store writes values without
+// A character field equal to the value apart from trailing blanks, on the field's index (as a
+// range: the value and the value followed by blanks). The store writes values without
 // trailing blanks and trims older files once at opening; a row another tool writes meanwhile
 // with trailing blanks is found all the same.
 Condition equals(const QString& field, const QString& value);
