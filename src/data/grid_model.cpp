@@ -60,6 +60,15 @@ GridModel::GridModel(std::shared_ptr<Store> store, QObject* parent)
 
 bool GridModel::setSelection(const Select& selection, const QStringList& fields, const QStringList& headers) {
   const TableDef& table = selection.table();
+  // A field the table does not have is refused by name, before anything is read.
+  if (StoreStatus named = selection.check(); !named) {
+    emit readFailed(named.error().message);
+    return false;
+  }
+  if (StoreStatus named = checkFieldNames(table, fields); !named) {
+    emit readFailed(named.error().message);
+    return false;
+  }
   // The first page is read before anything changes, so a failed reading leaves the grid as it was.
   QVector<Row> first;
   QString error;

@@ -1,8 +1,32 @@
 #include "data/query.h"
 
+#include <QtGlobal>
+
 #include "data/formats.h"
 
 namespace quorvane {
+namespace {
+
+// The end of the range of a value followed by blanks: the value, a blank and the largest
+// character, so the range holds the value, the value with trailing blanks (and, below the
+// blank, values continued by control characters, which the filter drops).
+QString blankRangeEnd(const QString& value) {
+  static const char32_t largest = 0x10FFFF;
+  static const QString end = QLatin1Char(' ') + QString::fromUcs4(&largest, 1);
+  return value + end;
+}
+
+}  // namespace
+
+StoreStatus checkFieldNames(const TableDef& table, const QStringList& names) {
+  for (const QString& name : names) {
+    if (table.field(name)) continue;
+    const QString message = QStringLiteral("程序错误：数据表“%1”没有字段“%2”。").arg(table.name, name);
+    qCritical("%s", qUtf8Printable(message));
+    return StoreError{StoreError::Kind::UnknownField, message};
+  }
+  return done();
+}
 
 QString quoteName(const QString& name) {
   QString q = name;
@@ -13,41 +37,45 @@ QString quoteName(const QString& name) {
 Condition Condition::operator&&(const Condition& other) const {
   if (isEmpty()) return other;
   if (other.isEmpty()) return *this;
-  return {QStringLiteral("(%1) AND (%2)").arg(sql, other.sql), binds + other.binds};
+  return {QStringLiteral("(%1) AND (%2)").arg(sql, other.sql), binds + other.binds, fields + other.fields};
 }
 
 Condition Condition::operator||(const Condition& other) const {
   if (isEmpty() || other.isEmpty()) return {};
-  return {QStringLiteral("(%1) OR (%2)").arg(sql, other.sql), binds + other.binds};
+  return {QStringLiteral("(%1) OR (%2)").arg(sql, other.sql), binds + other.binds, fields + other.fields};
 }
 
 Condition equals(const QString& field, const QString& value) {
-  return {quoteName(field) + QStringLiteral(" = ?"), {rtrim(value)}};
+  const QString f = quoteName(field);
+  const QString v = rtrim(value);
+  return {QStringLiteral("(%1 >= ? AND %1 < ? AND rtrim(%1, ' ') = ?)").arg(f), {v, blankRangeEnd(v), v}, {field}};
 }
 
 Condition equalsAny(const QString& field, const QStringList& values) {
-  if (values.isEmpty()) return {QStringLiteral("0"), {}};
-  QStringList marks;
-  QVariantList binds;
+  if (values.isEmpty()) return {QStringLiteral("0"), {}, {field}};
+  Condition any;
   for (const QString& v : values) {
-    marks << QStringLiteral("?");
-    binds << rtrim(v);
+    const Condition one = equals(field, v);
+    any = any.isEmpty() ? one : any || one;
   }
-  return {quoteName(field) + QStringLiteral(" IN (%1)").arg(marks.join(QStringLiteral(", "))), binds};
+  return any;
 }
 
 Condition rowidIs(qint64 rowid) { return {QStringLiteral("rowid = ?"), {rowid}}; }
 
 Condition isBlank(const QString& field) {
-  return {quoteName(field) + QStringLiteral(" = ''"), {}};
+  return {QStringLiteral("(%1 < ? AND rtrim(%1, ' ') = '')").arg(quoteName(field)), {blankRangeEnd(QString())}, {field}};
 }
 
 Condition dateBetween(const QString& field, const QDate& from, const QDate& to) {
   return {quoteName(field) + QStringLiteral(" BETWEEN ? AND ?"),
-          {from.toString(Qt::ISODate), to.toString(Qt::ISODate)}};
+          {from.toString(Qt::ISODate), to.toString(Qt::ISODate)},
+          {field}};
 }
 
-Condition raw(const QString& sql, QVariantList binds) { return {sql, std::move(binds)}; }
+Condition raw(const QString& sql, QVariantList binds, QStringList fields) {
+  return {sql, std::move(binds), std::move(fields)};
+}
 
 std::optional<QueryOp> parseQueryOp(const QString& text) {
   const QString t = text.trimmed();
@@ -66,18 +94,18 @@ Condition queryCondition(const QString& field, QueryOp op, QueryStyle style, con
     case QueryOp::All:
       return {};
     case QueryOp::Like:
-      return {QStringLiteral("instr(%1, ?) > 0").arg(f), {v}};
+      return {QStringLiteral("instr(%1, ?) > 0").arg(f), {v}, {field}};
     case QueryOp::Equal:
       if (style == QueryStyle::Keyed) return equals(field, v);
-      return {QStringLiteral("substr(%1, 1, length(?)) = ?").arg(f), {v, v}};
+      return {QStringLiteral("substr(%1, 1, length(?)) = ?").arg(f), {v, v}, {field}};
     case QueryOp::Less:
     case QueryOp::Greater: {
       const QString cmp = op == QueryOp::Less ? QStringLiteral("<") : QStringLiteral(">");
       // Keyed: the stored value is compared as padded with blanks against the value followed by
       // "*", so "<" B finds B itself but not BC, and ">" B finds BC but not B.
       if (style == QueryStyle::Keyed)
-        return {QStringLiteral("%1 COLLATE STROKE %2 ? || '*'").arg(f, cmp), {v}};
-      return {QStringLiteral("%1 COLLATE STROKE %2 ?").arg(f, cmp), {v}};
+        return {QStringLiteral("%1 COLLATE STROKE %2 ? || '*'").arg(f, cmp), {v}, {field}};
+      return {QStringLiteral("%1 COLLATE STROKE %2 ?").arg(f, cmp), {v}, {field}};
     }
   }
   return {};
@@ -123,6 +151,12 @@ Select Select::reversed() const {
   Select r = *this;
   r.order_.descending = !order_.descending;
   return r;
+}
+
+StoreStatus Select::check() const {
+  QStringList names = where_.fields;
+  if (!order_.field.isEmpty()) names << order_.field;
+  return checkFieldNames(*table_, names);
 }
 
 Select& Select::limit(int n, int offset) {

@@ -6,33 +6,43 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "data/store_error.h"
 #include "data/table_def.h"
 
 namespace quorvane {
 
 QString quoteName(const QString& name);  // "name" with inner quotes doubled
 
+// Every name must be a field of the table: a name it lacks is a programming error, refused with
+// an error that names the table and the name (and logged), never passed over.
+StoreStatus checkFieldNames(const TableDef& table, const QStringList& names);
+
 struct Condition {
   QString sql;  // empty: every record
   QVariantList binds;
+  QStringList fields;  // the field names it compares, checked against the table where it runs
 
   bool isEmpty() const { return sql.isEmpty(); }
   Condition operator&&(const Condition& other) const;
   Condition operator||(const Condition& other) const;
 };
 
-// Equal apart from trailing blanks (stored values carry none; the value is trimmed at the end).
+// A character field equal to the value apart from trailing blanks, on the field's index (as a
+// range: the value and the value followed by blanks). The store writes values without
+// trailing blanks and trims older files once at opening; a row another tool writes meanwhile
+// with trailing blanks is found all the same.
 Condition equals(const QString& field, const QString& value);
 // Equal to one of the values (each apart from trailing blanks); no value matches no record.
 Condition equalsAny(const QString& field, const QStringList& values);
 // The record with this rowid.
 Condition rowidIs(qint64 rowid);
-// The character field holds nothing but blanks. Character fields are stored trimmed and never
-// NULL, so this is plain equality with '' and the field's index serves it.
+// The character field holds nothing but blanks (never NULL: character fields are NOT NULL),
+// on the field's index.
 Condition isBlank(const QString& field);
 Condition dateBetween(const QString& field, const QDate& from, const QDate& to);
-// A raw condition on a field with bound values, for the rare forms not covered above.
-Condition raw(const QString& sql, QVariantList binds = {});
+// A raw condition with bound values, for the rare forms not covered above; the fields it names
+// are checked as the others' are.
+Condition raw(const QString& sql, QVariantList binds = {}, QStringList fields = {});
 
 // The query panel's operators, in both of its styles.
 enum class QueryOp { All, Like, Equal, Less, Greater };
@@ -75,6 +85,8 @@ class Select {
   Select& afterRow(const QVariant& sortValue, qint64 rowid, bool inclusive = false);
   // The same selection read the other way round (for the last rows and for reading backwards).
   Select reversed() const;
+  // Refuses a condition or order that names a field the table does not have.
+  StoreStatus check() const;
 
   const TableDef& table() const { return *table_; }
   const Condition& condition() const { return where_; }

@@ -16,13 +16,13 @@
 #include <algorithm>
 #include <atomic>
 
+#include "data/schema_upgrade.h"
 #include "data/sqlite_binding.h"
 #include "data/text_order.h"
 
 namespace quorvane {
 namespace {
 
-constexpr int kSchemaVersion = 1;
 constexpr int kNumberDigits = 5;
 
 int dbIndex(Database db) { return db == Database::Main ? 0 : 1; }
@@ -59,6 +59,14 @@ bool looksLikeDatabase(const QString& path) {
   if (!f.exists() || f.size() == 0) return true;
   if (!f.open(QIODevice::ReadOnly)) return false;
   return f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// The names a record gives must all be fields of the table. "rowid" is every record's own
+// position: records read from the store carry it, and writing never stores it.
+StoreStatus checkRecord(const TableDef& table, const Record& record) {
+  QStringList names = record.keys();
+  names.removeAll(QStringLiteral("rowid"));
+  return checkFieldNames(table, names);
 }
 
 Record readRecord(const QSqlQuery& q, const TableDef& table) {
@@ -164,6 +172,11 @@ StoreStatus Store::openDatabase(Database which) {
     if (s.error().kind == StoreError::Kind::Busy) return StoreError::atOpening(SQLITE_BUSY, {}, path);
     return fail(s.error().kind, s.error().message);
   }
+  if (StoreStatus s = upgradeDatabase(*this, which); !s) {
+    endWait();
+    if (s.error().kind == StoreError::Kind::Busy) return StoreError::atOpening(SQLITE_BUSY, {}, path);
+    return fail(s.error().kind, s.error().message);
+  }
   return done();
 }
 
@@ -201,6 +214,7 @@ StoreStatus Store::createMissingTables(Database which) {
     for (const QString& ix : t->indexes)
       ddl << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                  .arg(quoteName(t->name + QLatin1Char('_') + ix), quoteName(t->name), quoteName(ix));
+    if (t->numberedKey) ddl << numberIndexDdl(*t);
     for (const QString& s : ddl)
       if (auto r = exec(which, s); !r) return r.error();
     for (const QVariantList& row : t->startRows) {
@@ -209,7 +223,6 @@ StoreStatus Store::createMissingTables(Database which) {
       if (auto ins = insert(t->name, r); !ins) return ins.error();
     }
   }
-  if (auto r = exec(which, QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)); !r) return r.error();
   return tx.value().commit();
 }
 
@@ -270,6 +283,7 @@ StoreResult<QSqlQuery> Store::exec(Database db, const QString& sql, const QVaria
 }
 
 StoreResult<QVector<Record>> Store::select(const Select& selection) const {
+  if (StoreStatus s = selection.check(); !s) return s.error();
   auto q = exec(selection.table().database, selection.sql(), selection.binds());
   if (!q) return q.error();
   QVector<Record> rows;
@@ -285,6 +299,7 @@ StoreResult<std::optional<Record>> Store::first(Select selection) const {
 }
 
 StoreResult<qint64> Store::count(const Select& selection) const {
+  if (StoreStatus s = selection.check(); !s) return s.error();
   auto q = exec(selection.table().database, selection.countSql(), selection.binds());
   if (!q) return q.error();
   q.value().next();
@@ -293,6 +308,7 @@ StoreResult<qint64> Store::count(const Select& selection) const {
 
 StoreResult<bool> Store::exists(const QString& table, const Condition& where) const {
   const TableDef& t = tableDef(table);
+  if (StoreStatus s = checkFieldNames(t, where.fields); !s) return s.error();
   QString sql = QStringLiteral("SELECT 1 FROM %1").arg(quoteName(t.name));
   if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.sql;
   auto q = exec(t.database, sql + QStringLiteral(" LIMIT 1"), where.binds);
@@ -301,25 +317,38 @@ StoreResult<bool> Store::exists(const QString& table, const Condition& where) co
 }
 
 StoreResult<QString> Store::largestKey(const TableDef& table, const QString& prefix) const {
-  // A range on the key's index: only keys beginning with the prefix, the largest first.
+  if (StoreStatus s = checkFieldNames(table, {table.key}); !s) return s.error();
+  // Only keys of the prefix followed by digits count. A numbered table walks its (length, key)
+  // index from the end, so the first match is the largest number however many digits it has;
+  // any other table takes the prefix's range of its key index and orders it the same way.
   const QString k = quoteName(table.key);
-  auto q = exec(table.database,
-                QStringLiteral("SELECT %1 FROM %2 WHERE %1 >= ? AND %1 < ? ORDER BY %1 DESC LIMIT 1").arg(k, quoteName(table.name)),
-                {prefix, prefix + QChar(0xFFFF)});
-  if (!q) return q.error();
-  return q.value().next() ? q.value().value(0).toString() : QString();
+  const QString from = table.numberedKey ? QStringLiteral("%1 INDEXED BY %2").arg(quoteName(table.name), quoteName(table.numberIndexName()))
+                                         : quoteName(table.name);
+  const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 WHERE length(%1) > ?1 AND %1 >= ?2 AND %1 < ?3 "
+                                        "AND substr(%1, ?1 + 1) NOT GLOB '*[^0-9]*' "
+                                        "ORDER BY length(%1) DESC, %1 DESC LIMIT 1")
+                             .arg(k, from)
+                             .toUtf8();
+  // Straight on the handle: the lookup runs for every number given out.
+  sqlite3* h = handle(table.database);
+  sqlite3_stmt* st = nullptr;
+  if (int rc = sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr); rc != SQLITE_OK)
+    return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(st, sqlite3_finalize);
+  sqlite3_bind_int64(st, 1, prefix.size());
+  bindValue(st, 2, QVariant(prefix + QLatin1Char('0')));
+  bindValue(st, 3, QVariant(prefix + QLatin1Char('9' + 1)));
+  const int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW)
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+  if (rc != SQLITE_DONE) return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
+  return QString();
 }
 
-StoreResult<QString> Store::numberAfter(const QString& largest, const QString& prefix) {
-  qint64 n = 0;
-  if (!largest.isEmpty()) {
-    bool ok = false;
-    n = largest.mid(prefix.size()).trimmed().toLongLong(&ok);
-    if (!ok) n = 0;
-  }
-  if (n + 1 >= 100000)
-    return StoreError{StoreError::Kind::NumbersExhausted, QStringLiteral("编号已用完（%1后面只有五位数字）。").arg(prefix)};
-  return prefix + QStringLiteral("%1").arg(n + 1, kNumberDigits, 10, QLatin1Char('0'));
+QString Store::numberAfter(const QString& largest, const QString& prefix) {
+  // The digits after the prefix as a number; at least five digits, as many more as it needs.
+  const qint64 n = largest.isEmpty() ? 0 : largest.mid(prefix.size()).toLongLong();
+  return prefix + QString::number(n + 1).rightJustified(kNumberDigits, QLatin1Char('0'));
 }
 
 StoreResult<QString> Store::nextNumber(const TableDef& table, const QString& prefix) const {
@@ -330,6 +359,7 @@ StoreResult<QString> Store::nextNumber(const TableDef& table, const QString& pre
 
 StoreResult<qint64> Store::insert(const QString& tableName, const Record& record) {
   const TableDef& t = tableDef(tableName);
+  if (StoreStatus s = checkRecord(t, record); !s) return s.error();
   QStringList cols, marks;
   QVariantList binds;
   for (const FieldDef& f : t.fields) {
@@ -355,6 +385,7 @@ StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Re
   QSet<QString> named{t.key};
   for (const Record& r : records)
     for (auto it = r.keyBegin(); it != r.keyEnd(); ++it) named.insert(*it);
+  if (StoreStatus s = checkFieldNames(t, named.values()); !s) return s.error();
   QVector<int> given;
   for (int i = 0; i < t.fields.size(); ++i)
     if (named.contains(t.fields[i].name)) given << i;
@@ -407,6 +438,14 @@ StoreResult<QString> Store::insertNumbered(const QString& tableName, Record reco
   if (!tx) return tx.error();
   auto number = nextNumber(t, prefix);
   if (!number) return number.error();
+  // A key the largest number does not account for (typed with leading zeros, "P0100000") may
+  // still hold the number: the next one is taken, inside the same transaction.
+  for (;;) {
+    auto taken = exists(tableName, equals(t.key, number.value()));
+    if (!taken) return taken.error();
+    if (!taken.value()) break;
+    number = numberAfter(number.value(), prefix);
+  }
   record.insert(t.key, number.value());
   if (auto ins = insert(tableName, record); !ins) return ins.error();
   if (auto c = tx.value().commit(); !c) return c.error();
@@ -415,6 +454,8 @@ StoreResult<QString> Store::insertNumbered(const QString& tableName, Record reco
 
 StoreResult<int> Store::update(const QString& tableName, const Condition& where, const Record& values) {
   const TableDef& t = tableDef(tableName);
+  if (StoreStatus s = checkRecord(t, values); !s) return s.error();
+  if (StoreStatus s = checkFieldNames(t, where.fields); !s) return s.error();
   QStringList sets;
   QVariantList binds;
   for (const FieldDef& f : t.fields) {
@@ -433,6 +474,7 @@ StoreResult<int> Store::update(const QString& tableName, const Condition& where,
 }
 
 StoreResult<int> Store::removeWhere(const TableDef& t, const Condition& where) {
+  if (StoreStatus s = checkFieldNames(t, where.fields); !s) return s.error();
   int removed = 0;
   {
     auto tx = transaction(t.database);

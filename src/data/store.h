@@ -55,12 +55,13 @@ class Store {
   StoreResult<qint64> count(const Select& selection) const;
   StoreResult<bool> exists(const QString& table, const Condition& where) const;
 
-  // --- generated numbers: prefix + five digits ---
-  // The largest key that starts with the prefix ("" when there is none); uses the key's index.
+  // --- generated numbers: prefix + at least five digits, never running out ---
+  // The key of the prefix followed by the largest number ("" when there is none), compared as
+  // numbers (P100000 is larger than P99999); found by an index, never by a scan.
   StoreResult<QString> largestKey(const TableDef& table, const QString& prefix) const;
   StoreResult<QString> nextNumber(const TableDef& table, const QString& prefix) const;
-  // "TS00012" -> "TS00013"; "" -> "TS00001".
-  static StoreResult<QString> numberAfter(const QString& largest, const QString& prefix);
+  // "TS00012" -> "TS00013"; "" -> "TS00001"; "TS99999" -> "TS100000".
+  static QString numberAfter(const QString& largest, const QString& prefix);
 
   // --- writing; each call happens whole or not at all ---
   StoreResult<qint64> insert(const QString& table, const Record& record);  // returns the rowid

@@ -8,7 +8,7 @@
 namespace quorvane {
 
 struct StoreError {
-  enum class Kind { Busy, DiskFull, ReadOnly, NotADatabase, CannotOpen, TooLong, OutOfRange, NumbersExhausted, Other };
+  enum class Kind { Busy, DiskFull, ReadOnly, NotADatabase, CannotOpen, TooLong, OutOfRange, UnknownField, Other };
   Kind kind = Kind::Other;
   QString message;  // a complete Chinese sentence for the user
 

@@ -28,6 +28,7 @@ struct TableDef {
   QVector<FieldDef> fields;
   QString key;                      // key field, empty for code lists without a key
   bool uniqueKey = false;           // generated keys: a UNIQUE index backs the rule
+  bool numberedKey = false;         // keys are prefix + number: an index on (length, key) finds the largest
   QStringList indexes;              // further fields looked up or ordered by
   QVector<QVariantList> startRows;  // rows that exist from the start, in field order
 
@@ -35,6 +36,9 @@ struct TableDef {
   const FieldDef& fieldAt(int i) const { return fields[i]; }
   int indexOf(const QString& fieldName) const;
   QStringList fieldNames() const;
+  // The index that walks numbered keys shortest first, then in byte order, so that its last
+  // entry with a prefix is the largest number (P100000 after P99999).
+  QString numberIndexName() const { return name + QStringLiteral("_number"); }
 };
 
 QString databaseFileName(Database db);  // "quorvane.db" / "roommanage.db"

@@ -12,7 +12,9 @@ constexpr int kBuildingName = 40;
 constexpr int kRoomNumber = 10;
 constexpr int kHouseKey = kEstateName + kBuildingName + kRoomNumber;  // 90
 constexpr int kBuildingKey = kEstateName + 10;                         // estate name + sequence
-constexpr int kNumber = 8;       // generated numbers: prefix of up to 3 letters + five digits
+// Generated numbers: a prefix of up to 3 letters + at least five digits; after 99999 come six
+// digits and more, so the field holds far more numbers than an office will ever give out.
+constexpr int kNumber = 18;
 constexpr int kPerson = 30;      // names of people
 constexpr int kPhone = 22;
 constexpr int kText = 50;
@@ -42,6 +44,8 @@ TableDef table(const char* name, QVector<FieldDef> fields, const char* key = "",
   t.key = QString::fromUtf8(key);
   t.uniqueKey = unique;
   t.indexes = std::move(indexes);
+  // Every key as wide as a generated number is one: the screens give it out as prefix + digits.
+  if (const FieldDef* k = t.field(t.key)) t.numberedKey = unique && k->width == kNumber;
   return t;
 }
 

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QSqlQuery>
+#include <functional>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,10 +60,10 @@ TEST(Store, FirstStartCreatesEveryTableWithItsStartRows) {
 }
 
 TEST(Store, NextNumberFollowsTheLargestKey) {
-  EXPECT_EQ(Store::numberAfter("TS00012", "TS").value(), "TS00013");
-  EXPECT_EQ(Store::numberAfter("", "TS").value(), "TS00001");
-  EXPECT_EQ(Store::numberAfter("MQB00041", "MQB").value(), "MQB00042");
-  EXPECT_FALSE(Store::numberAfter("TS99999", "TS").ok());
+  EXPECT_EQ(Store::numberAfter("TS00012", "TS"), "TS00013");
+  EXPECT_EQ(Store::numberAfter("", "TS"), "TS00001");
+  EXPECT_EQ(Store::numberAfter("MQB00041", "MQB"), "MQB00042");
+  EXPECT_EQ(Store::numberAfter("TS99999", "TS"), "TS100000");
 
   test::TestContext t;
   EXPECT_EQ(t.store().insertNumbered("tabtsinfo", {{"投诉人", "甲"}}, "TS").value(), "TS00001");
@@ -80,6 +82,150 @@ TEST(Store, TwoWorkstationsNeverGetTheSameNumber) {
   EXPECT_EQ(t.store().insertNumbered("tabsmoney", {}, "SB").value(), "SB00003");
 }
 
+// Past 99999 the numbers go on with six digits and more; the largest is found numerically (by
+// length, then by text), whichever workstation asks, and keys of other forms never count.
+TEST(Store, NumbersGoOnPastFiveDigits) {
+  test::TestContext t;
+  auto other = t.openSecondStore();
+  Store& s = t.store();
+  for (const char* key : {"SB99998", "SB9999", "SBX12345678", "SC1234567", "SB12A"})
+    ASSERT_TRUE(s.insert("tabsmoney", {{"水表编号", key}}).ok());
+  EXPECT_EQ(s.insertNumbered("tabsmoney", {}, "SB").value(), "SB99999");
+  EXPECT_EQ(other->insertNumbered("tabsmoney", {}, "SB").value(), "SB100000");
+  EXPECT_EQ(s.nextNumber(tableDef("tabsmoney"), "SB").value(), "SB100001");
+  EXPECT_EQ(s.insertNumbered("tabsmoney", {}, "SB").value(), "SB100001");
+  EXPECT_EQ(other->largestKey(tableDef("tabsmoney"), "SB").value(), "SB100001");
+  // A key typed with a leading zero holds the next number: the one after it is given instead.
+  ASSERT_TRUE(s.insert("tabsmoney", {{"水表编号", "SB100002"}}).ok());
+  ASSERT_TRUE(s.remove("tabsmoney", equals("水表编号", "SB100002")).ok());
+  ASSERT_TRUE(s.insert("tabsmoney", {{"水表编号", "SB0100002"}}).ok());
+  EXPECT_EQ(s.insertNumbered("tabsmoney", {}, "SB").value(), "SB100003");
+}
+
+// Two workstations giving out numbers at the same moment across the boundary: every number
+// once, none skipped.
+TEST(Store, TwoWorkstationsNumberAtOnceAcrossTheBoundary) {
+  test::TestContext t;
+  ASSERT_TRUE(t.store().insert("tabsmoney", {{"水表编号", "SB99990"}}).ok());
+  constexpr int kEach = 20;
+  QVector<pid_t> children;
+  for (int w = 0; w < 2; ++w) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      auto store = Store::open(t.databaseFolder(), {5000});
+      if (!store) _exit(2);
+      for (int i = 0; i < kEach; ++i)
+        if (!store.value()->insertNumbered("tabsmoney", {{"户主姓名", QString::number(w)}}, "SB")) _exit(1);
+      _exit(0);
+    }
+    children << pid;
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  QStringList expected{"SB99990"};
+  for (int n = 99991; n <= 99990 + 2 * kEach; ++n) expected << QString("SB%1").arg(n);
+  QStringList keys = column(t.store(), "tabsmoney", "水表编号");
+  std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
+  EXPECT_EQ(keys, expected);
+}
+
+// The largest number walks the number index from its end: no scan of the table, no sorting.
+TEST(Store, LargestNumberWalksTheNumberIndex) {
+  test::TestContext t;
+  QStringList statements;
+  sqlite3_trace_v2(
+      t.store().handle(Database::Main), SQLITE_TRACE_STMT,
+      [](unsigned, void* out, void* stmt, void*) {
+        static_cast<QStringList*>(out)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
+        return 0;
+      },
+      &statements);
+  ASSERT_TRUE(t.store().nextNumber(tableDef("tabsmoney"), "SB").ok());
+  sqlite3_trace_v2(t.store().handle(Database::Main), 0, nullptr, nullptr);
+  ASSERT_EQ(statements.size(), 1);
+  sqlite3_stmt* st = nullptr;
+  const QByteArray explain = ("EXPLAIN QUERY PLAN " + statements[0]).toUtf8();
+  ASSERT_EQ(sqlite3_prepare_v2(t.store().handle(Database::Main), explain.constData(), -1, &st, nullptr), SQLITE_OK);
+  QStringList plan;
+  while (sqlite3_step(st) == SQLITE_ROW) plan << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+  sqlite3_finalize(st);
+  const QString text = plan.join(" | ");
+  EXPECT_TRUE(text.contains("USING COVERING INDEX tabsmoney_number")) << text.toStdString();
+  EXPECT_FALSE(text.contains("TEMP B-TREE")) << text.toStdString();
+  EXPECT_FALSE(text.contains("SCAN")) << text.toStdString();
+}
+
+// A file of an earlier version (no number index) or with rows another tool padded with blanks:
+// opening it once adds the index and trims every character field, and is recorded in the file.
+TEST(Store, OlderFileIsUpgradedOnceWhenOpened) {
+  test::TestContext t;
+  {
+    auto old = t.openSecondStore();
+    for (const char* sql : {"DROP INDEX tabsmoney_number", "PRAGMA user_version=1",
+                            "INSERT INTO tabsmoney (水表编号, 户主姓名) VALUES ('SB00012  ', '张三   ')",
+                            "INSERT INTO tabsmoney (水表编号) VALUES ('SB00007')",
+                            "INSERT INTO tabsmoney (水表编号) VALUES ('SB00007 ')",
+                            "INSERT INTO tabbminfo VALUES ('南　 ')"})
+      ASSERT_TRUE(old->exec(Database::Main, sql).ok()) << sql;
+  }
+  auto opened = t.openSecondStore();
+  auto index = opened->exec(Database::Main, "SELECT sql FROM sqlite_master WHERE name = 'tabsmoney_number'");
+  ASSERT_TRUE(index.ok() && index.value().next());
+  EXPECT_TRUE(index.value().value(0).toString().contains("length")) << index.value().value(0).toString().toStdString();
+  auto version = opened->exec(Database::Main, "PRAGMA user_version");
+  ASSERT_TRUE(version.ok() && version.value().next());
+  EXPECT_EQ(version.value().value(0).toInt(), 2);
+
+  EXPECT_EQ(column(*opened, "tabsmoney", "水表编号"), (QStringList{"SB00012", "SB00007", "SB00007 "}));
+  EXPECT_EQ(column(*opened, "tabsmoney", "户主姓名"), (QStringList{"张三", "", ""}));
+  EXPECT_EQ(column(*opened, "tabbminfo", "部门名称"), QStringList{"南"});
+  EXPECT_EQ(opened->insertNumbered("tabsmoney", {}, "SB").value(), "SB00013");
+  // The key that kept its blanks (its trimmed form was taken) still counts as that key.
+  EXPECT_EQ(opened->count(Select("tabsmoney").where(equals("水表编号", "SB00007"))).value(), 2);
+}
+
+// Rows another tool writes with trailing blanks while the program runs compare equal apart from
+// those blanks: deletion by value, blank removal, keyed lookups and the keyed "=" find them;
+// "like" and the plain "=" (a prefix) keep their meaning.
+TEST(Store, ValuesWithTrailingBlanksFromAnotherToolAreEqual) {
+  test::TestContext t;
+  Store& s = t.store();
+  auto tool = t.openSecondStore();
+  for (const char* sql : {"INSERT INTO tabfrontage VALUES ('南   ')", "INSERT INTO tabfrontage VALUES ('   ')",
+                          "INSERT INTO tabfrontage VALUES ('南向')", "INSERT INTO tabfrontage VALUES ('南 北')",
+                          "INSERT INTO tabfrontage VALUES ('北')",
+                          "INSERT INTO tabtsinfo (投诉编号, 投诉人) VALUES ('TS00001   ', '张三   ')",
+                          "INSERT INTO tabtsinfo (投诉编号, 投诉人) VALUES ('TS00002', '张三丰')"})
+    ASSERT_TRUE(tool->exec(Database::Main, sql).ok()) << sql;
+
+  auto found = s.first(Select("tabtsinfo").where(equals("投诉编号", "TS00001")));
+  ASSERT_TRUE(found.ok() && found.value());
+  EXPECT_EQ(found.value()->value("投诉人").toString(), "张三   ");
+  EXPECT_TRUE(s.exists("tabtsinfo", equals("投诉编号", "TS00001  ")).value());
+  auto named = [&](QueryOp op, QueryStyle style, const char* value) {
+    QStringList keys;
+    for (const Record& r : s.select(Select("tabtsinfo").where(queryCondition("投诉人", op, style, value))).value())
+      keys << r.value("投诉编号").toString().trimmed();
+    return keys;
+  };
+  EXPECT_EQ(named(QueryOp::Equal, QueryStyle::Keyed, "张三"), QStringList{"TS00001"});
+  EXPECT_EQ(named(QueryOp::Equal, QueryStyle::Plain, "张三"), (QStringList{"TS00001", "TS00002"}));
+  EXPECT_EQ(named(QueryOp::Like, QueryStyle::Plain, "三丰"), QStringList{"TS00002"});
+  EXPECT_EQ(s.count(Select("tabfrontage").where(equalsAny("房屋朝向", {"北 ", "南"}))).value(), 2);
+
+  EXPECT_EQ(s.removeWithBlanks("tabfrontage", "房屋朝向", "南").value(), 2);
+  EXPECT_EQ(column(s, "tabfrontage", "房屋朝向"), (QStringList{"南向", "南 北", "北"}));
+  ASSERT_TRUE(tool->exec(Database::Main, "INSERT INTO tabfrontage VALUES ('  ')").ok());
+  EXPECT_EQ(s.remove("tabfrontage", isBlank("房屋朝向")).value(), 1);
+  EXPECT_EQ(column(s, "tabfrontage", "房屋朝向"), (QStringList{"南向", "南 北", "北"}));
+}
+
 // A deletion by key must search the key's index, not scan the table: its cost has to follow
 // the deleted records, not the size of years of charges.
 TEST(Store, DeletionByKeySearchesTheKeyIndex) {
@@ -91,7 +237,8 @@ TEST(Store, DeletionByKeySearchesTheKeyIndex) {
   ASSERT_TRUE(q.exec());
   QStringList plan;
   while (q.next()) plan << q.value(3).toString();
-  EXPECT_TRUE(plan.join(' ').contains("USING INDEX")) << plan.join(" | ").toStdString();
+  const QString text = plan.join(' ');
+  EXPECT_TRUE(text.contains("USING INDEX") || text.contains("USING COVERING INDEX")) << plan.join(" | ").toStdString();
   EXPECT_FALSE(plan.join(' ').contains("SCAN")) << plan.join(" | ").toStdString();
 }
 
@@ -310,4 +457,53 @@ TEST(Store, ADamagedPageFoundWhileRunningNamesTheFile) {
   QObject::connect(&model, &GridModel::readFailed, [&](const QString& m) { reported = m; });
   EXPECT_FALSE(model.setSelection(Select("tabsmoney").orderByRowid(true)));
   EXPECT_EQ(reported, rows.error().message);
+}
+
+// A field name the table does not have is a programming error: every call that takes one
+// refuses it, naming the table and the name, and writes nothing.
+TEST(Store, MisspelledFieldIsRefusedByEveryCall) {
+  test::TestContext t;
+  Store& s = t.store();
+  ASSERT_TRUE(s.insert("tabtsinfo", {{"投诉编号", "TS00001"}, {"投诉人", "张三"}}).ok());
+  const QString typo = "投拆人";
+  const QDate day(2026, 12, 22);
+  struct Case {
+    const char* call;
+    std::function<std::optional<StoreError>()> run;
+  };
+  auto failure = [](const auto& result) { return result.ok() ? std::nullopt : std::optional<StoreError>(result.error()); };
+  const std::vector<Case> cases{
+      {"insert", [&] { return failure(s.insert("tabtsinfo", {{"投诉编号", "TS00002"}, {typo, "李四"}})); }},
+      {"insertNumbered", [&] { return failure(s.insertNumbered("tabtsinfo", {{typo, "李四"}}, "TS")); }},
+      {"insertMissing", [&] { return failure(s.insertMissing("tabtsinfo", {{{"投诉编号", "TS00003"}}, {{"投诉编号", "TS00004"}, {typo, "李四"}}})); }},
+      {"update values", [&] { return failure(s.update("tabtsinfo", equals("投诉编号", "TS00001"), {{typo, "李四"}})); }},
+      {"update condition", [&] { return failure(s.update("tabtsinfo", equals(typo, "张三"), {{"投诉人", "李四"}})); }},
+      {"remove", [&] { return failure(s.remove("tabtsinfo", isBlank(typo))); }},
+      {"removeWithBlanks", [&] { return failure(s.removeWithBlanks("tabtsinfo", typo, "张三")); }},
+      {"exists", [&] { return failure(s.exists("tabtsinfo", equalsAny(typo, {"张三"}))); }},
+      {"select equals", [&] { return failure(s.select(Select("tabtsinfo").where(equals(typo, "张三")))); }},
+      {"first equalsAny", [&] { return failure(s.first(Select("tabtsinfo").where(equalsAny(typo, {})))); }},
+      {"count dateBetween", [&] { return failure(s.count(Select("tabtsinfo").where(dateBetween(typo, day, day)))); }},
+      {"select query condition", [&] {
+         return failure(s.select(Select("tabtsinfo").where(queryCondition(typo, QueryOp::Like, QueryStyle::Plain, "张"))));
+       }},
+      {"select combined", [&] {
+         return failure(s.select(Select("tabtsinfo").where(equals("投诉编号", "TS00001") && isBlank(typo))));
+       }},
+      {"orderByText", [&] { return failure(s.select(Select("tabtsinfo").orderByText(typo))); }},
+      {"orderByKey", [&] { return failure(s.select(Select("tabtsinfo").orderByKey(typo))); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    const auto error = c.run();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, StoreError::Kind::UnknownField);
+    EXPECT_TRUE(error->message.contains("tabtsinfo") && error->message.contains(typo)) << error->message.toStdString();
+  }
+  // A table without a key has no numbers to give.
+  auto keyless = s.largestKey(tableDef("tabbminfo"), "");
+  ASSERT_FALSE(keyless.ok());
+  EXPECT_EQ(keyless.error().kind, StoreError::Kind::UnknownField);
+  EXPECT_EQ(column(s, "tabtsinfo", "投诉编号"), QStringList{"TS00001"});
+  EXPECT_EQ(column(s, "tabtsinfo", "投诉人"), QStringList{"张三"});
 }

@@ -459,13 +459,18 @@ TEST_F(RecordEditorTest, BusyTableIsReportedAndNothingIsWritten) {
   EXPECT_EQ(keys(), QStringList{"TS00001"});
 }
 
-TEST_F(RecordEditorTest, ExhaustedNumbersAreReportedAndNothingStarts) {
+// After TS99999 the numbers go on with six digits: the office never stops registering.
+TEST_F(RecordEditorTest, NumbersGoOnPastFiveDigits) {
   addComplaint("TS99999", "张三");
   RecordEditor* e = open(complaintConfig());
-  t.dialogs().expect(Box::Error, "操作失败", "编号已用完（TS后面只有五位数字）。");
   click(e, "添加");
-  EXPECT_EQ(e->mode(), RecordEditor::Mode::Browsing);
-  EXPECT_EQ(text("投诉编号："), "TS99999");
+  EXPECT_EQ(e->mode(), RecordEditor::Mode::Adding);
+  EXPECT_EQ(text("投诉编号："), "TS100000");
+  typeInto(input(e, "投诉人："), "李四");
+  typeInto(input(e, "投诉时间："), "120526");
+  t.dialogs().expect(Box::Exclamation, "操作成功！", "数据保存完毕！");
+  click(e, "保存");
+  EXPECT_EQ(keys(), (QStringList{"TS99999", "TS100000"}));
 }
 
 TEST_F(RecordEditorTest, ExtraButtonsFollowThePatternsButtonsAndActOnTheEditor) {

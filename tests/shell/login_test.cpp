@@ -76,6 +76,19 @@ TEST_F(Login, PreselectedAdministratorLogsInWithTheRecordsRights) {
   EXPECT_EQ(s.compareMode, CompareMode::Prefix);
 }
 
+// An operator whose name another tool stored with trailing blanks logs in as the same name.
+TEST_F(Login, OperatorStoredWithTrailingBlanksIsFound) {
+  add("CZY00001", "张三", "secret", "1");
+  auto other = run.t.openSecondStore();
+  ASSERT_TRUE(other->exec(Database::Main, "UPDATE tabpurview SET 操作员姓名 = '张三  '").ok());
+  run.toLogin();
+  typePassword("secret");
+  run.pressLogin();
+  settle();
+  ASSERT_NE(run.shell->desktop(), nullptr);
+  EXPECT_EQ(run.session().manager.trimmed(), "张三");
+}
+
 TEST_F(Login, PasswordsAreComparedTrimmedAndWhole) {
   struct Case {
     const char* stored;

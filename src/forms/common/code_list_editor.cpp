@@ -43,6 +43,11 @@ class FieldDecimals : public QStyledItemDelegate {
  private:
   int decimals_;
 };
+// The field's definition; a name the table lacks (reported at opening) gets a plain text field.
+FieldDef fieldOf(const TableDef& table, const QString& name) {
+  const FieldDef* f = table.field(name);
+  return f ? *f : FieldDef{name};
+}
 
 QString withoutColon(QString caption) {
   while (caption.endsWith(QStringLiteral("：")) || caption.endsWith(QLatin1Char(':'))) caption.chop(1);
@@ -54,6 +59,11 @@ QString withoutColon(QString caption) {
 CodeListEditor::CodeListEditor(AppContext& ctx, CodeListConfig config)
     : ScreenWindow(ctx, config.title), config_(std::move(config)), table_(tableDef(config_.table)) {
   if (config_.gridFields.isEmpty()) config_.gridFields = QStringList{config_.valueField};
+  // Every field the list names must be one of its table's: a misspelling is said at opening.
+  QStringList named = config_.gridFields;
+  named << config_.valueField;
+  for (const CodeListExtra& extra : config_.extras) named << extra.field;
+  if (StoreStatus s = checkFieldNames(table_, named); !s) ctx.reportError(this, s.error());
   build();
   model_->setSelection(Select(table_), config_.gridFields);
   rebind();
@@ -69,7 +79,7 @@ CodeListEditor::~CodeListEditor() {
 void CodeListEditor::build() {
   auto* entryFrame = new QGroupBox(config_.entryFrame, this);
   auto* entryLayout = new QGridLayout(entryFrame);
-  valueBox_ = makeTextBox(*table_.field(config_.valueField), entryFrame);
+  valueBox_ = makeTextBox(fieldOf(table_, config_.valueField), entryFrame);
   valueBox_->setMinimumWidth(220);
   addLabelled(entryLayout, 0, 0, config_.valueLabel, valueBox_);
   connect(valueBox_, &QLineEdit::editingFinished, this, &CodeListEditor::writePending);
@@ -77,7 +87,7 @@ void CodeListEditor::build() {
   auto* tickRow = new QHBoxLayout;
   for (const CodeListExtra& extra : config_.extras) {
     if (extra.kind == CodeListExtra::Kind::Number) {
-      auto* box = new NumericBox(*table_.field(extra.field), entryFrame);
+      auto* box = new NumericBox(fieldOf(table_, extra.field), entryFrame);
       addLabelled(entryLayout, entryLayout->rowCount(), 0, extra.caption, box);
       connect(box, &QLineEdit::editingFinished, this, &CodeListEditor::writePending);
       numbers_.push_back({box, extra.field});

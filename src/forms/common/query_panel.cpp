@@ -26,6 +26,11 @@ QueryPanel::QueryPanel(AppContext& ctx, QueryScreenSpec spec, QWidget* parent)
       table_(tableDef(spec_.table)),
       model_(new GridModel(ctx.sharedStore(), this)) {
   const int year = ctx_.clock().today().year();
+  // Every field the screen names must be one of its table's: a misspelling is said at opening.
+  QStringList named = spec_.fields;
+  for (const QString& f : {spec_.key, spec_.dateField})
+    if (!f.isEmpty()) named << f;
+  if (StoreStatus s = checkFieldNames(table_, named); !s) ctx_.reportError(this, s.error());
 
   grid_ = makeRecordGrid(ctx, model_, spec_.listLabel, this, QAbstractItemView::ExtendedSelection);
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);

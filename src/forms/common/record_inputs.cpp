@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "data/query.h"
 #include "forms/common/inputs.h"
 #include "forms/common/picture_box.h"
 #include "shell/core/app_context.h"
@@ -20,7 +21,11 @@ RecordInputs::RecordInputs(AppContext& ctx, const TableDef& table, const QString
   QMap<int, int> nextRow;
   for (const InputSpec& spec : specs) {
     const FieldDef* field = table.field(spec.field);
-    Q_ASSERT_X(field, "RecordInputs", "input for a field the table does not have");
+    if (!field) {
+      // A programming error: the screen opens without that input and says so at once.
+      ctx_.reportError(parent, checkFieldNames(table, {spec.field}).error());
+      continue;
+    }
     QWidget* w = make(spec, *field);
     auto* label = new QLabel(spec.label, this);
     label->setBuddy(w);
