@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableView>
@@ -74,7 +75,15 @@ class WindowsTest : public ::testing::Test {
       seen.text = box->text();
       seen.onTop = QTest::qWaitFor([&] { return !x::stacking().isEmpty() && x::stacking().last() == box->winId(); }, 3000);
       seen.active = x::waitActive(box);
-      x::click(box->button(answer));
+      QPointer<QMessageBox> shown(box);
+      if (QAbstractButton* b = box->button(answer)) {
+        x::click(b);
+        if (QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, 3000)) return;
+        ADD_FAILURE() << "the click on the answer did not reach the box";
+      } else {
+        ADD_FAILURE() << "unexpected box: " << seen.text.toStdString();
+      }
+      if (shown) shown->done(answer);
     });
     action();
     return seen;
@@ -238,6 +247,35 @@ TEST_F(WindowsTest, DateBoxTakesTypingFromItsFirstPositionAfterATickOrAClickInIt
   x::type("123103");
   ASSERT_TRUE(QTest::qWaitFor([&] { return boxes[1]->text() == "12.31.03"; }, 3000)) << boxes[1]->text().toStdString();
   EXPECT_TRUE(boxes[1]->date().has_value() && boxes[1]->date()->isValid());
+}
+
+}  // namespace
+
+namespace {
+
+// ALT+F4 of the window manager on the building entry window while adding: the entry ends
+// unsaved and the chooser is in front again, as "退出大楼登记" leaves it.
+TEST_F(WindowsTest, ACloseKeyOfTheWindowManagerDoesWhatTheExitButtonDoes) {
+  addEstate("1", "阳光小区");
+  ASSERT_TRUE(t.store().insert("tabdlinfo", {{"大楼编号", "DL001"}, {"所属区域", "阳光小区"}}).ok());
+  auto* chooser = qobject_cast<BuildingRegistration*>(open("大楼信息登记"));
+  ASSERT_TRUE(chooser);
+  auto* grid = chooser->findChild<QTableView*>();
+  grid->selectionModel()->select(grid->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  x::click(button(chooser, "加 入"));
+  x::click(button(chooser, "确 定"));
+  RecordEditor* entry = chooser->entry();
+  ASSERT_TRUE(x::waitActive(entry));
+  x::click(button(entry, "添 加"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entry->editing(); }, 2000));
+  typeInto(inputAs<QLineEdit>(entry, "大楼编号："), "DL002");
+
+  x::key("alt+F4");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !entry->isVisible(); }, 3000));
+  EXPECT_TRUE(x::waitActive(chooser));
+  EXPECT_FALSE(entry->editing());
+  EXPECT_EQ(entry->mode(), RecordEditor::Mode::Browsing);
+  EXPECT_EQ(t.store().count(Select("tabdlinfo")).value(), 1);
 }
 
 }  // namespace
