@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program needs to build, run and be tested.
+# Installs the Debian packages the program needs to build, run and be tested (the window
+# tests run under Xvfb with openbox, driven and inspected with xdotool and xprop).
 # Only missing packages are installed; uses sudo when not run as root.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev libsodium-dev unicode-data
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei
+  xvfb openbox xdotool x11-utils
 )
 
 missing=()

@@ -64,7 +64,6 @@ RecordEditorConfig BuildingEntry::config() {
       .pageDownTarget = "照片",
       .leaveMemoToTarget = true,
       .navigateWhileAdding = false,
-      .keptAbove = true,  // above its chooser window, which stays on top as well
   };
 }
 

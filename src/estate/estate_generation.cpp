@@ -1,6 +1,8 @@
 #include "estate/estate_generation.h"
 
 #include "data/store.h"
+#include "forms/common/record_cursor.h"
+#include "forms/common/record_editor.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
@@ -28,8 +30,24 @@ void EstateGeneration::generate() {
   }
   tell(QStringLiteral("小区信息生成"), QStringLiteral("数据保存成功！"));
   AppContext& ctx = ctx_;
+  const QString registration = QStringLiteral("小区信息登记");
+  auto* open = qobject_cast<RecordEditor*>(ctx.screens().shown(registration));
   close();
-  ctx.screens().open(QStringLiteral("小区信息登记"));
+  if (!open) {
+    ctx.screens().open(registration);  // opens on the first estate, the new ones among the rest
+    return;
+  }
+  // The registration open already is brought forward (one copy per screen) and, unless an
+  // entry is under way there, shows the first of the new estates.
+  ctx.screens().open(registration);
+  if (open->editing()) return;
+  const Select firstNew = Select(QStringLiteral("tabxqinfo")).where(equals(QStringLiteral("小区编号"), QString::number(first)));
+  auto found = ctx.store().first(firstNew);
+  if (!found) return ctx.reportError(open, found.error());
+  if (!found.value()) return;
+  if (auto moved = open->tableCursor().moveToRowid(found.value()->value(QStringLiteral("rowid")).toLongLong()); !moved)
+    return ctx.reportError(open, moved.error());
+  open->showRecord();
 }
 
 QUORVANE_SCREEN(screen::kEstateGeneration, EstateGeneration);

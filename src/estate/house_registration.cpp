@@ -71,7 +71,6 @@ RecordEditorConfig HouseEntry::config() {
       .required = {kKey},
       .firstInput = "单元",
       .firstModifyInput = "单元",
-      .keptAbove = true,  // above its chooser window, which stays on top as well
   };
 }
 

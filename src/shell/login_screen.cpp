@@ -17,9 +17,11 @@ const QString kTitle = QStringLiteral("系统登录");
 constexpr int kMaxAttempts = 3;
 }  // namespace
 
-LoginScreen::LoginScreen(AppContext& ctx, QWidget* owner) : QWidget(owner, Qt::Window), ctx_(ctx) {
+LoginScreen::LoginScreen(AppContext& ctx, QWidget* owner) : QWidget(owner, Qt::Dialog), ctx_(ctx) {
   setWindowTitle(kTitle);
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+  // A window that belongs to the main window: the window manager keeps it above it, whatever
+  // the user does in the main window before the login (a menu, "背景设置").
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowMinimizeButtonHint);
 
   auto* picture = new QLabel(this);

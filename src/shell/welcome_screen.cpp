@@ -9,10 +9,10 @@
 
 namespace quorvane {
 
-WelcomeScreen::WelcomeScreen(AppContext& ctx, QWidget* owner, int timeoutMs) : QWidget(owner, Qt::Window) {
+WelcomeScreen::WelcomeScreen(AppContext& ctx, QWidget* owner, int timeoutMs) : QWidget(owner, Qt::Dialog) {
   setWindowTitle(QStringLiteral("欢迎使用Quorvane"));
   // A title bar only: no controls besides the timer.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFocusPolicy(Qt::StrongFocus);
   auto* picture = new QLabel(this);
   picture->setPixmap(QPixmap(ctx.imagePath(QStringLiteral("welcome.bmp"))));

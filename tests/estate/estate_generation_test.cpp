@@ -134,3 +134,16 @@ TEST_F(EstateGenerationTest, TheFocusOpensOnTheFirstSpinnerAndTabGoesThroughTheS
     EXPECT_EQ(focused(), next);
   }
 }
+
+TEST_F(EstateGenerationTest, AnOpenRegisterIsBroughtForwardOnTheFirstNewEstateInsteadOfASecondCopy) {
+  ASSERT_TRUE(t.store().insert("tabxqinfo", {{"小区编号", "1"}, {"小区名称", "阳光小区"}}).ok());
+  QWidget* reg = t.ctx().screens().open("小区信息登记");
+  ASSERT_TRUE(reg);
+  EXPECT_EQ(inputAs<QLineEdit>(reg, "小区编号：")->text(), "1");
+  generate(5, 6);
+  int copies = 0;
+  for (QWidget* w : t.ctx().screens().openScreens()) copies += w->objectName() == "小区信息登记" && w->isVisible();
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(windowTitled("小区信息登记"), reg);
+  EXPECT_EQ(inputAs<QLineEdit>(reg, "小区编号：")->text(), "5");
+}

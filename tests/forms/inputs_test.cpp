@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <functional>
 
@@ -26,6 +27,31 @@ TEST(Inputs, DateBoxTakesTheProgramFormatAndTheBlankDate) {
   EXPECT_FALSE(box.date().has_value());  // 30 February is no date
   QTest::keyClicks(&box, "ab");
   EXPECT_FALSE(box.date().has_value());
+}
+
+// However a blank date box gets the focus, typing fills it from its first position (a box whose
+// cursor was left at its end would drop every digit).
+TEST(Inputs, BlankDateBoxFillsFromItsFirstPositionHoweverItGetsTheFocus) {
+  const std::pair<const char*, std::function<void(DateBox&)>> ways[] = {
+      {"setFocus", [](DateBox& b) { b.setFocus(Qt::OtherFocusReason); }},
+      {"Tab", [](DateBox& b) { b.setFocus(Qt::TabFocusReason); }},
+      {"click in the middle", [](DateBox& b) { QTest::mouseClick(&b, Qt::LeftButton, {}, b.rect().center()); }},
+  };
+  for (const auto& [way, focus] : ways) {
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* box = new DateBox(2026, &window);
+    box->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    box->setCursorPosition(box->text().size());  // where setText leaves it
+    focus(*box);
+    ASSERT_TRUE(box->hasFocus()) << way;
+    QTest::keyClicks(box, "040103");
+    EXPECT_EQ(box->text(), "04.01.03") << way;
+  }
 }
 
 TEST(Inputs, NumericBoxTakesOnlyTheFieldsDigits) {

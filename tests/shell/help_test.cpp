@@ -183,7 +183,8 @@ TEST(AboutBox, NamesTheProgramAndItsVersionAndClosesWithOk) {
   ASSERT_TRUE(about);
   EXPECT_EQ(about->windowTitle(), "关于Quorvane");
   EXPECT_FALSE(about->windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_TRUE(about->windowFlags() & Qt::WindowStaysOnTopHint);
+  // Kept above the other windows as every screen window is: it belongs to the main window.
+  EXPECT_TRUE(qobject_cast<ScreenWindow*>(about.data()));
   QStringList lines;
   for (QLabel* l : about->findChildren<QLabel*>()) lines << l->text();
   ASSERT_EQ(lines.size(), 5);  // title, version, three maker's lines

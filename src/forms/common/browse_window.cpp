@@ -16,7 +16,7 @@ namespace quorvane {
 
 BrowseWindow::BrowseWindow(AppContext& ctx, RecordCursor& tableCursor, const QString& title, QWidget* owner,
                            const QString& exitCaption)
-    : ScreenWindow(ctx, title, WindowButtons::None, true, owner), cursor_(tableCursor) {
+    : ScreenWindow(ctx, title, WindowButtons::None, owner), cursor_(tableCursor) {
   model_ = new GridModel(ctx.sharedStore(), this);
   grid_ = makeRecordGrid(ctx, model_, title, this);
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
@@ -35,6 +35,7 @@ BrowseWindow::BrowseWindow(AppContext& ctx, RecordCursor& tableCursor, const QSt
   // choice too, though the current row does not change.
   connect(grid_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { choose(index.row()); });
   connect(exit, &QPushButton::clicked, this, &QWidget::hide);
+  setExitButton(exit);
 }
 
 void BrowseWindow::open() {

@@ -1,6 +1,7 @@
 #include "forms/common/inputs.h"
 
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 #include "data/formats.h"
 #include "forms/common/keyboard.h"
@@ -142,6 +143,22 @@ DateBox::DateBox(int referenceYear, QWidget* parent) : QLineEdit(parent), refere
 std::optional<QDate> DateBox::date() const { return parseDate(text(), referenceYear_); }
 
 void DateBox::setDate(const QDate& date) { setText(formatDate(date)); }
+
+// Nothing typed yet: the text holds only the mask's separators.
+bool DateBox::blank() const {
+  const QString t = text();
+  return std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+}
+
+void DateBox::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (blank()) setCursorPosition(0);
+}
+
+void DateBox::mousePressEvent(QMouseEvent* event) {
+  QLineEdit::mousePressEvent(event);
+  if (blank()) setCursorPosition(0);
+}
 
 NumericBox::NumericBox(const FieldDef& field, QWidget* parent) : NumericBox(field.digits, field.decimals, parent) {}
 

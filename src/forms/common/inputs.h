@@ -36,7 +36,15 @@ class DateBox : public QLineEdit {
   void setDate(const QDate& date);  // a null date shows the blank date
   void clearDate() { setDate(QDate()); }
 
+ protected:
+  // However a blank date box gets the focus (Tab, a click anywhere in it, a setFocus from a
+  // tick), typing fills it from its first position.
+  void focusInEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
  private:
+  bool blank() const;
+
   int referenceYear_;
 };
 

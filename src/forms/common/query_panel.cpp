@@ -21,7 +21,7 @@ QLabel* captionFor(const QString& caption, QWidget* buddy, QWidget* parent) {
 
 QueryPanel::QueryPanel(AppContext& ctx, QueryScreenSpec spec, QWidget* parent)
     : ScreenWindow(ctx, spec.caption, spec.maximisable ? WindowButtons::CloseAndMaximise : WindowButtons::Close,
-                   false, parent),
+                   parent),
       spec_(std::move(spec)),
       table_(tableDef(spec_.table)),
       model_(new GridModel(ctx.sharedStore(), this)) {

@@ -21,6 +21,25 @@ QString spaced(const QString& caption, bool spacedCaptions) {
   return spacedCaptions && caption.size() == 2 ? caption.left(1) + QLatin1Char(' ') + caption.right(1) : caption;
 }
 
+// Whether the focus went from the entry window `own` to another window of the program. Pop-up
+// windows (a list's drop-down, a menu, a tool tip) belong to the window they opened over; a
+// modal box or file dialog belongs to the window whose chain of owners it stands on.
+bool isOtherWindow(const QWindow* w, const QWindow* own) {
+  switch (w->type()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::Drawer:
+    case Qt::SplashScreen:
+      return false;
+    default:
+      break;
+  }
+  if (w->modality() == Qt::NonModal) return true;
+  for (const QWindow* owner = w->transientParent(); owner; owner = owner->transientParent())
+    if (owner == own) return false;
+  return true;
+}
+
 const QString kSaved = QStringLiteral("数据保存完毕！");
 const QString kSucceeded = QStringLiteral("操作成功！");
 
@@ -33,7 +52,7 @@ struct RecordEditor::Written {
 };
 
 RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* parent)
-    : ScreenWindow(ctx, config.title, config.windowButtons, config.keptAbove, parent),
+    : ScreenWindow(ctx, config.title, config.windowButtons, parent),
       config_(std::move(config)),
       table_(tableDef(config_.table)) {
   tableCursor_ = new RecordCursor(ctx.store(), table_, this);
@@ -43,6 +62,7 @@ RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* 
   inputs_ = new RecordInputs(ctx, table_, config_.frameCaption, config_.inputs, this);
   auto* commands = new QGroupBox(this);
   buildCommands(commands);
+  setExitButton(exit_);  // a close by the window manager leaves as the exit button does
   navigation_ = new NavigationGroup(ctx, {config_.navigationCaptions, !config_.deviations.previousWithoutBox}, this);
   navigation_->setCursor(tableCursor_);
   connect(navigation_, &NavigationGroup::stepped, this, [this] {
@@ -66,13 +86,15 @@ RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* 
     if (config_.leaveMemoToTarget && !config_.pageDownTarget.isEmpty())
       QWidget::setTabOrder(inputs_->input(f), pageDownTarget());
   }
-  // Show record when the user comes back from another window of the program (the browse
-  // window among them). Coming back from one of the window's own boxes or file dialogs is no
-  // such return: the typed values stay.
+  // Show record when the user comes back from another window of the program: another screen,
+  // or one of this screen's other windows (the browse window, a chooser). The window's own
+  // pop-ups (drop-down lists, menus) and its boxes and file dialogs are no such window: coming
+  // back from them keeps the typed values.
   connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
     if (!w) return;
     if (w != windowHandle()) {
-      away_ = w->modality() == Qt::NonModal ? Away::OtherWindow : Away::Box;
+      if (isOtherWindow(w, windowHandle())) away_ = Away::OtherWindow;
+      else if (away_ == Away::No) away_ = Away::Box;  // a box of a window seen meanwhile keeps that
       return;
     }
     const bool back = away_ == Away::OtherWindow;

@@ -100,7 +100,6 @@ struct RecordEditorConfig {
 
   QVector<ExtraButton> extraButtons;
   WindowButtons windowButtons = WindowButtons::None;
-  bool keptAbove = false;
   Deviations deviations;
 };
 

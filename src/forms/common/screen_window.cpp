@@ -1,18 +1,22 @@
 #include "forms/common/screen_window.h"
 
+#include <QAbstractButton>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include "shell/core/app_context.h"
 
 namespace quorvane {
 
-Qt::WindowFlags screenWindowFlags(WindowButtons buttons, bool keptAbove) {
-  Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+Qt::WindowFlags screenWindowFlags(WindowButtons buttons) {
+  // A dialog-type window is the kind the window manager stacks above the window it belongs to
+  // (a plain top-level window would be free to go behind the main window).
+  Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (buttons != WindowButtons::None && buttons != WindowButtons::Minimise) f |= Qt::WindowCloseButtonHint;
   if (buttons == WindowButtons::Minimise || buttons == WindowButtons::CloseAndMinimise) f |= Qt::WindowMinimizeButtonHint;
   if (buttons == WindowButtons::CloseAndMaximise) f |= Qt::WindowMaximizeButtonHint;
-  if (keptAbove) f |= Qt::WindowStaysOnTopHint;
   return f;
 }
 
@@ -27,9 +31,23 @@ void centreOver(QWidget* window, QWidget* over) {
   window->move(frame.topLeft());
 }
 
-ScreenWindow::ScreenWindow(AppContext& ctx, const QString& title, WindowButtons buttons, bool keptAbove, QWidget* owner)
-    : QWidget(owner ? owner : ctx.screens().owner(), screenWindowFlags(buttons, keptAbove)), ctx_(ctx) {
+ScreenWindow::ScreenWindow(AppContext& ctx, const QString& title, WindowButtons buttons, QWidget* owner)
+    : QWidget(owner ? owner : ctx.screens().owner(), screenWindowFlags(buttons)), ctx_(ctx) {
   setWindowTitle(title);
+}
+
+bool ScreenWindow::event(QEvent* e) {
+  // Only a close that comes from the window system is spontaneous; the exit button's own
+  // close() passes through as usual.
+  if (e->type() == QEvent::Close && e->spontaneous() && exitButton_) {
+    e->ignore();
+    // Pressed once this close is over: a close started inside it would be swallowed.
+    QTimer::singleShot(0, exitButton_, [b = exitButton_] {
+      if (b && b->isEnabled()) b->click();
+    });
+    return true;
+  }
+  return QWidget::event(e);
 }
 
 void ScreenWindow::showEvent(QShowEvent* event) {
@@ -37,6 +55,9 @@ void ScreenWindow::showEvent(QShowEvent* event) {
   if (centred_) return;
   centred_ = true;
   if (!testAttribute(Qt::WA_Resized)) adjustSize();
+  // Equal minimum and maximum size tell the window manager the window cannot be resized or
+  // maximised.
+  if (!(windowFlags() & Qt::WindowMaximizeButtonHint)) setFixedSize(size());
   centreOver(this, parentWidget());
 }
 

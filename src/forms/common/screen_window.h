@@ -1,8 +1,13 @@
 #pragma once
-// Window frames of the screens: top-level windows owned by the main window, never with a
-// maximise button unless a screen asks for one, with or without a close or minimise box, and
-// placed in the middle of their owner (or of the screen) when first shown.
+// Window frames of the screens: top-level windows that belong to the main window (or to another
+// window of their screen), so the window manager keeps them above their owner and never lets
+// them get lost behind the desktop. They carry only the window buttons the screen gives: the
+// window manager is told which (close, minimise, maximise), and a window without a maximise
+// button has a fixed size, so it can be neither maximised nor resized.
+#include <QPointer>
 #include <QWidget>
+
+class QAbstractButton;
 
 namespace quorvane {
 
@@ -10,28 +15,36 @@ class AppContext;
 
 enum class WindowButtons { None, Close, Minimise, CloseAndMinimise, CloseAndMaximise };
 
-Qt::WindowFlags screenWindowFlags(WindowButtons buttons, bool keptAbove = true);
+// The flags of a window that belongs to its owner (a dialog-type window, which the window
+// manager keeps above the window it belongs to) with exactly these buttons.
+Qt::WindowFlags screenWindowFlags(WindowButtons buttons);
 // Centres the window over the given widget's window when that is visible, else on its screen.
 void centreOver(QWidget* window, QWidget* over);
 
-// A screen window: owned by the main window (or by another window of its screen), kept above
-// the others unless the screen says otherwise, centred when first shown. A window that was
-// given a size keeps it; the others take the size their contents ask for.
+// A screen window: owned by the main window (or by another window of its screen), centred when
+// first shown. A window that was given a size keeps it; the others take the size their
+// contents ask for. Without a maximise button that size is fixed.
 class ScreenWindow : public QWidget {
   Q_OBJECT
  public:
   ScreenWindow(AppContext& ctx, const QString& title, WindowButtons buttons = WindowButtons::Close,
-               bool keptAbove = true, QWidget* owner = nullptr);
+               QWidget* owner = nullptr);
 
   AppContext& ctx() { return ctx_; }
+  // A close by the window manager (close box, its close key) presses this button instead, so
+  // the window is left exactly as its exit button leaves it (and not at all while the button
+  // is disabled). Without one such a close closes the window.
+  void setExitButton(QAbstractButton* button) { exitButton_ = button; }
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
   AppContext& ctx_;
 
  private:
   bool centred_ = false;
+  QPointer<QAbstractButton> exitButton_;
 };
 
 }  // namespace quorvane

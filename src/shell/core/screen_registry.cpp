@@ -16,7 +16,19 @@ const QMap<QString, ScreenFactory>& ScreenCatalogue::entries() { return catalogu
 
 bool ScreenRegistry::knows(const QString& name) const { return own_.contains(name) || catalogue().contains(name); }
 
+QWidget* ScreenRegistry::shown(const QString& name) const {
+  for (QWidget* w : openScreens())
+    if (w->objectName() == name && w->isVisible()) return w;
+  return nullptr;
+}
+
 QWidget* ScreenRegistry::open(const QString& name) {
+  if (QWidget* w = shown(name)) {
+    if (w->isMinimized()) w->showNormal();
+    w->raise();
+    w->activateWindow();
+    return w;
+  }
   ScreenFactory factory = own_.value(name, catalogue().value(name));
   if (!factory) {
     context_.dialogs().stop(owner_, QStringLiteral("系统提示"), QStringLiteral("“%1”功能尚未提供，无法打开。").arg(name));

@@ -47,8 +47,11 @@ class ScreenRegistry {
   void add(const QString& name, ScreenFactory factory) { own_.insert(name, std::move(factory)); }
   bool knows(const QString& name) const;
   // Opens the screen and shows its first window; an unknown name is reported through the
-  // dialogs service and opens nothing (returns nullptr).
+  // dialogs service and opens nothing (returns nullptr). A screen has one copy: when it is
+  // open already, its window is brought forward (and returned) instead.
   QWidget* open(const QString& name);
+  // The first window of the open (shown) screen of this name, or nullptr.
+  QWidget* shown(const QString& name) const;
   // Windows of the screens open at this moment, in the order they were opened.
   QList<QWidget*> openScreens() const;
   // Closes every open screen (each closes the tables it opened).
