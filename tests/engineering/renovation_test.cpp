@@ -64,7 +64,7 @@ TEST_F(RenovationTest, TeamsAreNumberedZXDAndNeedTheirTelephone) {
   fill(kTeam, "联系电话：");
   t.dialogs().expect(Box::Exclamation, "操作失败", "请将信息填完整！");
   click(w, "保存");
-  for (const QString& optional : {"装修范围：", "详细说明："}) {
+  for (const QString optional : {"装修范围：", "详细说明："}) {
     click(w, "添加");
     fill(kTeam, optional);
     t.dialogs().expect(Box::Exclamation, "操作成功！", "数据保存完毕！");

@@ -88,7 +88,7 @@ TEST_F(RepairRegistrationTest, TheFirstRepairIsWX00001AndStartsAtTheComplaintLis
 TEST_F(RepairRegistrationTest, RequiredInputsAndTheOptionalComplaintNumber) {
   QWidget* w = open("维修信息登记");
   // An end date without a start date, and each other required input left empty, are refused.
-  for (const QString& left : {"时间从：", "居住位置：", "维修项目：", "维修人员：", "维修方式：", "维修用料："}) {
+  for (const QString left : {"时间从：", "居住位置：", "维修项目：", "维修人员：", "维修方式：", "维修用料："}) {
     SCOPED_TRACE(left.toStdString());
     click(w, "添加");
     fillRepair(w, left);

@@ -275,7 +275,7 @@ TEST_F(RecordEditorTest, NextOnAnEmptyTableDisablesTheWholeGroup) {
   EXPECT_EQ(text("投诉编号："), "");
   t.dialogs().expect(Box::Exclamation, "管理窗口", "已经是最后一条记录");
   click(e, "下一个");
-  for (const QString& b : {"第一个", "上一个", "下一个", "最后一个"}) EXPECT_FALSE(enabled(b)) << b.toStdString();
+  for (const QString b : {"第一个", "上一个", "下一个", "最后一个"}) EXPECT_FALSE(enabled(b)) << b.toStdString();
 }
 
 TEST_F(RecordEditorTest, BrowseRowBecomesCurrentWhenTheEntryWindowIsActiveAgain) {
@@ -606,7 +606,7 @@ TEST_F(RecordEditorTest, NotFoundStateHoldsTheNavigationUntilBrowsingIsShownAgai
     click(e, s.caption);
     EXPECT_TRUE(t.dialogs().allShown());
     EXPECT_EQ(text("员工编号："), "YG00002");
-    for (const QString& b : {"|<", "<", ">", ">|", "修改", "删除"}) EXPECT_FALSE(enabled(b)) << b.toStdString();
+    for (const QString b : {"|<", "<", ">", ">|", "修改", "删除"}) EXPECT_FALSE(enabled(b)) << b.toStdString();
   }
   // The next search clears the flag: the navigation moves again.
   e->setNotFound(false);
@@ -637,7 +637,7 @@ TEST_F(RecordEditorTest, SixButtonStyleFollowsItsStateTable) {
   RecordEditor* e = open(staffConfig());
   auto state = [&] {
     QString s;
-    for (const QString& b : {"添加", "保存", "取消", "修改", "删除", "退出", "|<", "<", ">", ">|"}) s += enabled(b) ? '1' : '0';
+    for (const QString b : {"添加", "保存", "取消", "修改", "删除", "退出", "|<", "<", ">", ">|"}) s += enabled(b) ? '1' : '0';
     return s;
   };
   EXPECT_EQ(state(), "1001111111");  // browsing

@@ -92,7 +92,7 @@ TEST_F(ComplaintRegistrationTest, EveryRequiredInputIsRequiredAndTheOthersAreNot
     EXPECT_TRUE(numbers().isEmpty());
   }
   int saved = 0;
-  for (const QString& label : {"性    别：", "居住位置：", "投诉方式：", "投诉性质：", "处理意见："}) {
+  for (const QString label : {"性    别：", "居住位置：", "投诉方式：", "投诉性质：", "处理意见："}) {
     SCOPED_TRACE(label.toStdString());
     t.dialogs().expect(Box::Exclamation, "操作成功！", "数据保存完毕！");
     addLeavingOut(label);

@@ -102,6 +102,8 @@ void CodeListEditor::build() {
   if (!ticks_.isEmpty()) {
     tickRow->addStretch();
     entryLayout->addLayout(tickRow, entryLayout->rowCount(), 0, 1, 2);
+  } else {
+    delete tickRow;  // a row no layout took: nothing else would free it
   }
 
   auto* listFrame = new QGroupBox(config_.listFrame, this);
