@@ -47,6 +47,10 @@ Condition dateBetween(const QString& field, const QDate& from, const QDate& to) 
           {from.toString(Qt::ISODate), to.toString(Qt::ISODate)}};
 }
 
+Condition flagIs(const QString& field, bool value) {
+  return {quoteName(field) + QStringLiteral(" = ?"), {value ? 1 : 0}};
+}
+
 Condition raw(const QString& sql, QVariantList binds) { return {sql, std::move(binds)}; }
 
 std::optional<QueryOp> parseQueryOp(const QString& text) {

@@ -31,6 +31,8 @@ Condition rowidIs(qint64 rowid);
 // NULL, so this is plain equality with '' and the field's index serves it.
 Condition isBlank(const QString& field);
 Condition dateBetween(const QString& field, const QDate& from, const QDate& to);
+// A logical field holding true / false.
+Condition flagIs(const QString& field, bool value);
 // A raw condition on a field with bound values, for the rare forms not covered above.
 Condition raw(const QString& sql, QVariantList binds = {});
 

@@ -1,18 +1,9 @@
 #include "estate/estate_generation.h"
 
-#include "data/store.h"
+#include "registers/estates.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
-
-StoreResult<int> generateEstates(Store& store, const QString& emptyImage, int first, int last) {
-  // An estate is generated with its number and the empty picture only; a number already present
-  // is passed over and its record left as it is.
-  QVector<Record> estates;
-  estates.reserve(qMax(0, last - first + 1));
-  for (int i = first; i <= last; ++i) estates << Record{{QStringLiteral("小区编号"), QString::number(i)}, {QStringLiteral("照片"), emptyImage}};
-  return store.insertMissing(QStringLiteral("tabxqinfo"), estates);
-}
 
 EstateGeneration::EstateGeneration(AppContext& ctx)
     : GenerationWindow(ctx, QStringLiteral("小区信息生成"), QStringLiteral("小区信息生成"), true) {
@@ -22,7 +13,7 @@ EstateGeneration::EstateGeneration(AppContext& ctx)
 void EstateGeneration::generate() {
   const int first = numbers_.first->value(), last = numbers_.last->value();
   if (!confirm(QStringLiteral("确认生成编号为 %1至 %2的小区信息吗？").arg(first).arg(last), numbers_.first)) return;
-  if (auto r = generateEstates(ctx_.store(), ctx_.imagePath(QStringLiteral("emptyimage.bmp")), first, last); !r) {
+  if (auto r = estates::generate(ctx_.store(), ctx_.imagePath(QStringLiteral("emptyimage.bmp")), first, last); !r) {
     ctx_.reportError(this, r.error());  // nothing was inserted; the screen stays open
     return;
   }

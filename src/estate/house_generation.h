@@ -2,10 +2,9 @@
 // 房屋信息生成: every house of one building at once, unit by unit, floor by floor and house by
 // house, from a template of shared details.
 #include <QComboBox>
-#include <QTableView>
 
-#include "data/grid_model.h"
 #include "forms/common/generation_window.h"
+#include "forms/common/house_choice.h"
 
 namespace quorvane {
 
@@ -14,22 +13,14 @@ class HouseGeneration : public GenerationWindow {
  public:
   explicit HouseGeneration(AppContext& ctx);
   // The building chosen by a click in the building list (trimmed).
-  QString chosenBuilding() const { return building_; }
-  void chooseBuilding(const QString& name) { building_ = name.trimmed(); }
-
-  // The room number of house k on floor f of unit u: u, f and k in two digits ("1" "3" "03").
-  static QString roomNumber(int unit, int floor, int position);
+  QString chosenBuilding() const;
+  void chooseBuilding(const QString& name);
 
  protected:
   void generate() override;
 
  private:
-  void showBuildings();
-
-  QComboBox* estate_;
-  GridModel* buildings_;
-  QTableView* buildingGrid_;
-  QString building_;
+  HouseChoice* choice_;
   RangeSpinners units_;
   QSpinBox *floors_, *perFloor_;
   QComboBox *orientation_, *structure_, *ownership_, *facilities_, *category_;

@@ -90,9 +90,6 @@ TEST_F(HouseGenerationTest, ABuildingNameWithHousesIsNeverGeneratedAgain) {
 }
 
 TEST_F(HouseGenerationTest, RoomNumbersOfUnitOneFloorElevenAndUnitElevenFloorOneMeet) {
-  EXPECT_EQ(HouseGeneration::roomNumber(1, 11, 1), "11101");
-  EXPECT_EQ(HouseGeneration::roomNumber(11, 1, 1), "11101");
-  EXPECT_EQ(HouseGeneration::roomNumber(2, 12, 1), "21201");
   generate(openWith("东苑", 1, 11, 11, 1), "B");
   const QStringList units = column("单元"), floors = column("楼层"), rooms = column("房间号码");
   const int at = rooms.indexOf("11101");
