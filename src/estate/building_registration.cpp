@@ -14,7 +14,7 @@ const QString& kNumber = buildings::kNumber;
 
 BuildingRegistration::BuildingRegistration(AppContext& ctx)
     : ChooserWindow(ctx, {QStringLiteral("现有小区列表："), QStringLiteral("选择小区信息："), QStringLiteral("被选中小区："),
-                          QStringLiteral("小区名称"), {QStringLiteral("小区名称"), QStringLiteral("负责人")},
+                          estates::kName, {estates::kName, estates::kHead},
                           QStringLiteral("请选择大楼名称！")}) {
   showCandidates(estates::all());
   // The entry window belongs to the chooser: it stays above it and goes when the chooser closes.

@@ -98,6 +98,7 @@ HouseChoice::HouseChoice(AppContext& ctx, HouseChoiceConfig config, QWidget* par
   QGroupBox* frame = stacked && !config_.frame.isEmpty() ? new QGroupBox(config_.frame, this) : nullptr;
   QWidget* holder = frame ? static_cast<QWidget*>(frame) : owner;
   auto* column = stacked ? new QVBoxLayout(holder) : nullptr;
+  if (column && !frame) column->setContentsMargins(0, 0, 0, 0);  // the screen's own frame holds it
   // A part under its caption, the caption's buddy being the part.
   auto captioned = [&](const QString& caption, QWidget* part) {
     if (!column) return;
@@ -130,7 +131,11 @@ HouseChoice::HouseChoice(AppContext& ctx, HouseChoiceConfig config, QWidget* par
     captioned(config_.houseCaption, houseGrid_);
     connect(houseGrid_, &QTableView::clicked, model_, [this](const QModelIndex& i) { model_->chooseHouseAt(i.row()); });
   }
-  if (frame) (new QVBoxLayout(this))->addWidget(frame);
+  if (frame) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+  }
   if (!stacked) {
     setContentsMargins(0, 0, 0, 0);
     hide();
