@@ -1,7 +1,6 @@
 #include "estate/house_generation.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 
 #include "forms/common/value_lists.h"
 #include "registers/code_values.h"

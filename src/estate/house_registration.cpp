@@ -2,8 +2,6 @@
 
 #include <QCloseEvent>
 #include <QFocusEvent>
-#include <QGroupBox>
-#include <QVBoxLayout>
 
 #include "forms/common/value_lists.h"
 #include "registers/buildings.h"
