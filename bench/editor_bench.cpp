@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "data/store.h"
-#include "estate/estate_generation.h"
+#include "registers/estates.h"
 #include "estate/estate_registration.h"
 #include "forms/common/record_cursor.h"
 #include "shell/core/app_context.h"
@@ -64,7 +64,7 @@ void generateRepeatedly(benchmark::State& state, Insert insert) {
 
 void Generate_Store(benchmark::State& state) {
   generateRepeatedly(state, [&](Store& store, int n) {
-    auto r = generateEstates(store, kPicture, 1, n);
+    auto r = estates::generate(store, kPicture, 1, n);
     if (!r || r.value() != n) state.SkipWithError("generation failed");
   });
 }

@@ -73,6 +73,10 @@ Condition dateBetween(const QString& field, const QDate& from, const QDate& to) 
           {field}};
 }
 
+Condition flagIs(const QString& field, bool value) {
+  return {quoteName(field) + QStringLiteral(" = ?"), {value ? 1 : 0}, {field}};
+}
+
 Condition raw(const QString& sql, QVariantList binds, QStringList fields) {
   return {sql, std::move(binds), std::move(fields)};
 }

@@ -40,6 +40,8 @@ Condition rowidIs(qint64 rowid);
 // on the field's index.
 Condition isBlank(const QString& field);
 Condition dateBetween(const QString& field, const QDate& from, const QDate& to);
+// A logical field holding true / false.
+Condition flagIs(const QString& field, bool value);
 // A raw condition with bound values, for the rare forms not covered above; the fields it names
 // are checked as the others' are.
 Condition raw(const QString& sql, QVariantList binds = {}, QStringList fields = {});

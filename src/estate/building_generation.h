@@ -1,9 +1,9 @@
 #pragma once
 // 大楼信息生成: for one estate, a numbered range of buildings sharing the details typed once.
-#include <QComboBox>
 #include <QLineEdit>
 
 #include "forms/common/generation_window.h"
+#include "forms/common/house_choice.h"
 
 namespace quorvane {
 
@@ -16,7 +16,7 @@ class BuildingGeneration : public GenerationWindow {
   void generate() override;
 
  private:
-  QComboBox* estate_;
+  HouseChoice* estate_;
   RangeSpinners numbers_;
   QLineEdit *name_, *description_, *location_, *manager_;
 };

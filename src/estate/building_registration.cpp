@@ -1,21 +1,22 @@
 #include "estate/building_registration.h"
 
-#include "data/store.h"
-#include "estate/estate_lookups.h"
 #include "forms/common/record_cursor.h"
+#include "registers/buildings.h"
+#include "registers/code_values.h"
+#include "registers/estates.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
 namespace {
-const QString kTable = QStringLiteral("tabdlinfo");
-const QString kNumber = QStringLiteral("大楼编号");
+const QString& kTable = buildings::kTable;
+const QString& kNumber = buildings::kNumber;
 }  // namespace
 
 BuildingRegistration::BuildingRegistration(AppContext& ctx)
     : ChooserWindow(ctx, {QStringLiteral("现有小区列表："), QStringLiteral("选择小区信息："), QStringLiteral("被选中小区："),
-                          QStringLiteral("小区名称"), {QStringLiteral("小区名称"), QStringLiteral("负责人")},
+                          estates::kName, {estates::kName, estates::kHead},
                           QStringLiteral("请选择大楼名称！")}) {
-  showCandidates(Select(QStringLiteral("tabxqinfo")));
+  showCandidates(estates::all());
   // The entry window belongs to the chooser: it stays above it and goes when the chooser closes.
   entry_ = new BuildingEntry(ctx, this);
   onConfirm([this](const QStringList& estates) { showBuildings(estates); });
@@ -68,15 +69,15 @@ RecordEditorConfig BuildingEntry::config() {
 }
 
 BuildingEntry::BuildingEntry(AppContext& ctx, QWidget* chooser) : RecordEditor(ctx, config(), chooser) {
-  if (auto names = estateNames(ctx.store())) inputs()->setListValues(QStringLiteral("所属区域"), names.value());
+  if (auto names = estates::names(ctx.store())) inputs()->setListValues(buildings::kEstate, names.value());
   else ctx.reportError(this, names.error());
-  if (auto values = orientationValues(ctx.store())) inputs()->setListValues(QStringLiteral("朝向"), values.value());
+  if (auto values = codes::orientations(ctx.store())) inputs()->setListValues(buildings::kOrientation, values.value());
   else ctx.reportError(this, values.error());
 }
 
 bool BuildingEntry::showEstates(const QStringList& estates) {
   // 所属区域 equal to one of the names; each name travels as a bound value.
-  auto shown = showSelection(equalsAny(QStringLiteral("所属区域"), estates), kNumber);
+  auto shown = showSelection(buildings::ofEstates(estates), kNumber);
   if (!shown) return ctx_.reportError(this, shown.error()), false;
   if (!shown.value()) {
     ctx_.dialogs().exclamation(parentWidget(), QStringLiteral("操作失败"), QStringLiteral("请先生成大楼信息！"));

@@ -3,18 +3,11 @@
 #include "data/store.h"
 #include "forms/common/record_cursor.h"
 #include "forms/common/record_editor.h"
+#include "registers/estates.h"
 #include "shell/core/app_context.h"
+#include "shell/core/screen_names.h"
 
 namespace quorvane {
-
-StoreResult<int> generateEstates(Store& store, const QString& emptyImage, int first, int last) {
-  // An estate is generated with its number and the empty picture only; a number already present
-  // is passed over and its record left as it is.
-  QVector<Record> estates;
-  estates.reserve(qMax(0, last - first + 1));
-  for (int i = first; i <= last; ++i) estates << Record{{QStringLiteral("小区编号"), QString::number(i)}, {QStringLiteral("照片"), emptyImage}};
-  return store.insertMissing(QStringLiteral("tabxqinfo"), estates);
-}
 
 EstateGeneration::EstateGeneration(AppContext& ctx)
     : GenerationWindow(ctx, QStringLiteral("小区信息生成"), QStringLiteral("小区信息生成"), true) {
@@ -24,13 +17,13 @@ EstateGeneration::EstateGeneration(AppContext& ctx)
 void EstateGeneration::generate() {
   const int first = numbers_.first->value(), last = numbers_.last->value();
   if (!confirm(QStringLiteral("确认生成编号为 %1至 %2的小区信息吗？").arg(first).arg(last), numbers_.first)) return;
-  if (auto r = generateEstates(ctx_.store(), ctx_.imagePath(QStringLiteral("emptyimage.bmp")), first, last); !r) {
+  if (auto r = estates::generate(ctx_.store(), ctx_.imagePath(QStringLiteral("emptyimage.bmp")), first, last); !r) {
     ctx_.reportError(this, r.error());  // nothing was inserted; the screen stays open
     return;
   }
   tell(QStringLiteral("小区信息生成"), QStringLiteral("数据保存成功！"));
   AppContext& ctx = ctx_;
-  const QString registration = QStringLiteral("小区信息登记");
+  const QString registration = screen::kEstateRegistration.toString();
   auto* open = qobject_cast<RecordEditor*>(ctx.screens().shown(registration));
   close();
   if (!open) {
@@ -41,7 +34,7 @@ void EstateGeneration::generate() {
   // entry is under way there, shows the first of the new estates.
   ctx.screens().open(registration);
   if (open->editing()) return;
-  const Select firstNew = Select(QStringLiteral("tabxqinfo")).where(equals(QStringLiteral("小区编号"), QString::number(first)));
+  const Select firstNew = estates::all().where(equals(estates::kNumber, QString::number(first)));
   auto found = ctx.store().first(firstNew);
   if (!found) return ctx.reportError(open, found.error());
   if (!found.value()) return;

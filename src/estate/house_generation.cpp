@@ -2,11 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QHash>
-#include <QHeaderView>
 
-#include "estate/estate_lookups.h"
-#include "forms/common/record_grid.h"
 #include "forms/common/value_lists.h"
+#include "registers/code_values.h"
+#include "registers/houses.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
@@ -25,9 +24,15 @@ HouseGeneration::HouseGeneration(AppContext& ctx)
     return box;
   };
 
+  // The estate list and the building grid: every building at opening, the chosen estate's once
+  // one is chosen; a click chooses a building, which stays chosen when the estate changes.
+  choice_ = new HouseChoice(ctx,
+                            {.rules = {.reach = HouseChoiceReach::Building, .allBuildingsBeforeEstate = true, .estateKeepsBuilding = true},
+                             .layout = HouseChoiceConfig::Layout::Parts,
+                             .buildingOnClick = true},
+                            this);
   auto* choose = new QGridLayout;
-  estate_ = new QComboBox(this);
-  addLabelled(choose, 0, 0, QStringLiteral("小区名称："), estate_);
+  addLabelled(choose, 0, 0, QStringLiteral("小区名称："), choice_->estateList());
   left->addWidget(group(QStringLiteral("选择小区："), choose));
 
   auto* tmpl = new QGridLayout;
@@ -53,38 +58,21 @@ HouseGeneration::HouseGeneration(AppContext& ctx)
   addLabelled(tmpl, 4, 0, QStringLiteral("房间类别："), category_);
   left->addWidget(group(QStringLiteral("房屋信息模板："), tmpl));
 
-  buildings_ = new GridModel(ctx.sharedStore(), this);
-  buildingGrid_ = makeRecordGrid(ctx, buildings_, QStringLiteral("大楼列表："), this);
-  buildingGrid_->horizontalHeader()->setStretchLastSection(true);
   auto* list = new QVBoxLayout;
-  list->addWidget(buildingGrid_);
+  list->addWidget(choice_->buildingGrid());
 
   auto* body = new QHBoxLayout;
   body->addLayout(left);
   body->addWidget(group(QStringLiteral("大楼列表："), list));
   setBody(body);
 
-  connect(buildingGrid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-    chooseBuilding(buildings_->recordAt(index.row()).value(QStringLiteral("大楼名称")).toString());
-  });
-  // Choosing another estate shows its buildings; the building chosen before stays chosen.
-  connect(estate_, &QComboBox::currentIndexChanged, this, [this] { showBuildings(); });
-
-  setListValues(estate_, estateNames(ctx.store()), ctx);
-  setListValues(orientation_, orientationValues(ctx.store()), ctx);
-  setListValues(ownership_, ownershipTypeValues(ctx.store()), ctx);
-  showBuildings();
+  setListValues(orientation_, codes::orientations(ctx.store()), ctx);
+  setListValues(ownership_, codes::ownershipTypes(ctx.store()), ctx);
 }
 
-void HouseGeneration::showBuildings() {
-  const QString estate = shownText(estate_);
-  const QStringList column{QStringLiteral("大楼名称")};
-  buildings_->setSelection(estate.isEmpty() ? Select(QStringLiteral("tabdlinfo")) : buildingsOfEstate(estate), column, column);
-}
+QString HouseGeneration::chosenBuilding() const { return choice_->model()->building(); }
 
-QString HouseGeneration::roomNumber(int unit, int floor, int position) {
-  return QString::number(unit) + QString::number(floor) + QStringLiteral("%1").arg(position, 2, 10, QLatin1Char('0'));
-}
+void HouseGeneration::chooseBuilding(const QString& name) { choice_->model()->chooseBuilding(name); }
 
 std::optional<HouseGeneration::RoomClash> HouseGeneration::firstRoomClash(int firstUnit, int lastUnit, int floors) {
   // The position is always two digits, so two houses meet exactly when their unit and floor
@@ -102,7 +90,7 @@ std::optional<HouseGeneration::RoomClash> HouseGeneration::firstRoomClash(int fi
 }
 
 void HouseGeneration::generate() {
-  const QString estate = shownText(estate_), building = building_;
+  const QString estate = shownText(choice_->estateList()), building = chosenBuilding();
   if (estate.isEmpty() || building.isEmpty()) {
     tell(QStringLiteral("操作失败"), QStringLiteral("请选择小区名称和大楼名称！"));
     return;
@@ -115,13 +103,13 @@ void HouseGeneration::generate() {
              .arg(clash->floor)
              .arg(clash->otherUnit)
              .arg(clash->otherFloor)
-             .arg(roomNumber(clash->unit, clash->floor, 1)));
+             .arg(houses::roomNumber(clash->unit, clash->floor, 1)));
     units_.last->setFocus();
     return;
   }
   if (!confirm(QStringLiteral("确认生成大楼 %1 的房屋信息吗？").arg(building), units_.first)) return;
   // A building whose houses exist (in whichever estate) is never generated a second time.
-  auto exists = ctx_.store().exists(QStringLiteral("tabfwinfo"), equals(QStringLiteral("大楼名称"), building));
+  auto exists = houses::buildingHasHouses(ctx_.store(), building);
   if (!exists) {
     ctx_.reportError(this, exists.error());
     return;
@@ -130,29 +118,18 @@ void HouseGeneration::generate() {
     tell(QStringLiteral("操作失败"), QStringLiteral("重复房间号，此房间已经存在！"));
     return;
   }
-  const Record shared{{"小区名称", estate},
-                      {"大楼名称", building},
-                      {"权属类型", shownText(ownership_)},
-                      {"朝向", shownText(orientation_)},
-                      {"房间结构", shownText(structure_)},
-                      {"房间类别", shownText(category_)},
-                      {"配备设施", shownText(facilities_)},
-                      {"是否空闲", true}};
-  QVector<Record> houses;
-  for (int u = units_.first->value(); u <= units_.last->value(); ++u) {
-    for (int f = 1; f <= floors_->value(); ++f) {
-      for (int k = 1; k <= perFloor_->value(); ++k) {
-        Record house = shared;
-        const QString room = roomNumber(u, f, k);
-        house.insert(QStringLiteral("房间编号"), estate + building + room);
-        house.insert(QStringLiteral("单元"), QString::number(u));
-        house.insert(QStringLiteral("楼层"), QString::number(f));
-        house.insert(QStringLiteral("房间号码"), room);
-        houses << house;
-      }
-    }
-  }
-  if (insertMissing(QStringLiteral("tabfwinfo"), houses)) close();
+  houses::Generation g{.estate = estate,
+                       .building = building,
+                       .firstUnit = units_.first->value(),
+                       .lastUnit = units_.last->value(),
+                       .floors = floors_->value(),
+                       .perFloor = perFloor_->value(),
+                       .shared = {{houses::kOwnership, shownText(ownership_)},
+                                  {houses::kOrientation, shownText(orientation_)},
+                                  {houses::kStructure, shownText(structure_)},
+                                  {houses::kCategory, shownText(category_)},
+                                  {houses::kFacilities, shownText(facilities_)}}};
+  if (insertMissing(houses::kTable, houses::generated(g))) close();
 }
 
 QUORVANE_SCREEN(screen::kHouseGeneration, HouseGeneration);

@@ -2,27 +2,22 @@
 
 #include <QCloseEvent>
 #include <QFocusEvent>
-#include <QGroupBox>
-#include <QVBoxLayout>
 
-#include "data/store.h"
-#include "estate/estate_lookups.h"
 #include "forms/common/value_lists.h"
+#include "registers/buildings.h"
+#include "registers/code_values.h"
+#include "registers/houses.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
 namespace {
 
-const QString kTable = QStringLiteral("tabfwinfo");
-const QString kKey = QStringLiteral("房间编号");
-const QString kEstate = QStringLiteral("小区名称");
-const QString kBuilding = QStringLiteral("大楼名称");
-const QString kRoom = QStringLiteral("房间号码");
+const QString& kTable = houses::kTable;
+const QString& kKey = houses::kKey;
+const QString& kEstate = houses::kEstate;
+const QString& kBuilding = houses::kBuilding;
+const QString& kRoom = houses::kRoom;
 const QString kFailed = QStringLiteral("操作失败");
-
-StoreResult<QStringList> buildingNames(const Store& store, const QString& estate) {
-  return fieldValues(store, buildingsOfEstate(estate), kBuilding);
-}
 
 // Leaving an input for another input (by key or mouse); a message box or the list's own
 // drop-down taking the focus for a moment is no leaving.
@@ -74,7 +69,11 @@ RecordEditorConfig HouseEntry::config() {
   };
 }
 
-HouseEntry::HouseEntry(AppContext& ctx, QWidget* owner) : RecordEditor(ctx, config(), owner) {
+HouseEntry::HouseEntry(AppContext& ctx, QWidget* owner)
+    : RecordEditor(ctx, config(), owner),
+      // The estate and building lists follow the one house choice: every building until an
+      // estate is chosen, then that estate's buildings.
+      choice_(new HouseChoiceModel(ctx.sharedStore(), {.reach = HouseChoiceReach::Building, .allBuildingsBeforeEstate = true}, this)) {
   fillLists();
   for (const QString& f : {kRoom, kEstate, kBuilding}) inputs()->input(f)->installEventFilter(this);
   // Choosing an estate offers its buildings (the user's choice only, not a record being shown).
@@ -83,17 +82,16 @@ HouseEntry::HouseEntry(AppContext& ctx, QWidget* owner) : RecordEditor(ctx, conf
 
 void HouseEntry::fillLists() {
   Store& store = ctx_.store();
+  choice_->chooseEstate(QString());
   const std::pair<QString, StoreResult<QStringList>> lists[] = {
-      {QStringLiteral("朝向"), orientationValues(store)},
-      {QStringLiteral("权属类型"), ownershipTypeValues(store)},
-      {kEstate, estateNames(store)},
-      {kBuilding, fieldValues(store, Select(QStringLiteral("tabdlinfo")), kBuilding)},
+      {houses::kOrientation, codes::orientations(store)},
+      {houses::kOwnership, codes::ownershipTypes(store)},
+      {kEstate, choice_->estateNames()},
+      {kBuilding, choice_->buildingNames()},  // equally named buildings of several estates are one choice
   };
   for (const auto& [field, values] : lists) {
     if (!values) return ctx_.reportError(this, values.error());
-    QStringList offered = values.value();
-    offered.removeDuplicates();  // equally named buildings of several estates are one choice
-    inputs()->setListValues(field, offered);
+    inputs()->setListValues(field, values.value());
   }
 }
 
@@ -102,7 +100,8 @@ QString HouseEntry::shown(const QString& field) const { return inputs()->value(f
 void HouseEntry::offerBuildings() {
   const QString estate = shown(kEstate);
   if (estate.isEmpty()) return;
-  auto names = buildingNames(ctx_.store(), estate);
+  choice_->chooseEstate(estate);
+  auto names = choice_->buildingNames();
   if (!names) return ctx_.reportError(this, names.error());
   // A building of another estate stays no choice: the list offers this estate's buildings,
   // keeping the one shown only when it belongs to them.
@@ -115,9 +114,9 @@ void HouseEntry::offerBuildings() {
 }
 
 bool HouseEntry::composeKey() {
-  const QString estate = shown(kEstate), building = shown(kBuilding), room = shown(kRoom);
-  if (estate.isEmpty() || building.isEmpty() || room.isEmpty()) return false;
-  inputs()->setValue(kKey, estate + building + room);
+  const auto key = houses::composeKey(shown(kEstate), shown(kBuilding), shown(kRoom));
+  if (!key) return false;
+  inputs()->setValue(kKey, *key);
   return true;
 }
 
@@ -139,17 +138,11 @@ bool HouseEntry::eventFilter(QObject* watched, QEvent* event) {
 
 // By building name alone, so the houses of an equally named building of another estate come too.
 StoreResult<bool> HouseEntry::showHouses(const QStringList& buildings) {
-  return showSelection(equalsAny(kBuilding, buildings), kKey);
+  return showSelection(houses::ofBuildings(buildings), kKey);
 }
 
 // A house added here is not free and has no owner yet.
-Record HouseEntry::recordToInsert(const Record& values) const {
-  Record r = values;
-  r.insert(QStringLiteral("房主代号"), QString());
-  r.insert(QStringLiteral("房主姓名"), QString());
-  r.insert(QStringLiteral("是否空闲"), false);
-  return r;
-}
+Record HouseEntry::recordToInsert(const Record& values) const { return houses::addedByHand(values); }
 
 void HouseEntry::leave() {
   if (mode() != Mode::Browsing) cancel();  // leaving ends the editing; nothing is saved
@@ -161,17 +154,13 @@ void HouseEntry::leave() {
 // --- chooser window ---
 
 HouseRegistration::HouseRegistration(AppContext& ctx)
-    : ChooserWindow(ctx, {QStringLiteral("大楼列表："), QStringLiteral("区内楼房列表："), QStringLiteral("被选中楼房："), kBuilding,
-                          {kBuilding, QStringLiteral("负责人")}, QStringLiteral("请选择大楼名称！")}) {
-  auto* frame = new QGroupBox(QStringLiteral("小区列表："), this);
-  estate_ = new QComboBox(frame);
-  estate_->setAccessibleName(frame->title());
-  (new QVBoxLayout(frame))->addWidget(estate_);
-  header()->addWidget(frame, 0, 0);
-  estate_->setFocus();  // the work starts with the estate
-  setListValues(estate_, estateNames(ctx.store()), ctx);
-  connect(estate_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (index < 0) return;
+    : ChooserWindow(ctx, {QStringLiteral("大楼列表："), QStringLiteral("区内楼房列表："), QStringLiteral("被选中楼房："), buildings::kName,
+                          {buildings::kName, buildings::kHead}, QStringLiteral("请选择大楼名称！")}) {
+  // The estate list of the one house choice; its buildings are candidates of the chooser.
+  choice_ = new HouseChoice(ctx, {.rules = {.reach = HouseChoiceReach::Estate}, .frame = QStringLiteral("小区列表："), .estateCaption = {}}, this);
+  header()->addWidget(choice_, 0, 0);
+  choice_->estateList()->setFocus();  // the work starts with the estate
+  connect(choice_, &HouseChoice::estateChosen, this, [this] {
     clearChosen();
     showBuildingsOfShownEstate();
   });
@@ -183,16 +172,16 @@ HouseRegistration::HouseRegistration(AppContext& ctx)
 }
 
 void HouseRegistration::showBuildingsOfShownEstate() {
-  const QString estate = shownText(estate_);
+  const QString estate = choice_->model()->estate();
   if (estate.isEmpty()) return clearCandidates();
-  auto any = ctx_.store().exists(QStringLiteral("tabdlinfo"), buildingsOfEstate(estate).condition());
+  auto any = buildings::estateHasBuildings(ctx_.store(), estate);
   if (!any) return ctx_.reportError(this, any.error());
   if (!any.value()) {
     clearCandidates();
     ctx_.dialogs().exclamation(this, kFailed, QStringLiteral("请先生成大楼信息！"));
     return;
   }
-  showCandidates(buildingsOfEstate(estate));
+  showCandidates(buildings::ofEstate(estate));
 }
 
 void HouseRegistration::confirmBuildings(const QStringList& names) {

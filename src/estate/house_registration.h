@@ -6,6 +6,7 @@
 #include <QComboBox>
 
 #include "forms/common/chooser_window.h"
+#include "forms/common/house_choice.h"
 #include "forms/common/record_editor.h"
 
 namespace quorvane {
@@ -37,6 +38,8 @@ class HouseEntry : public RecordEditor {
   void offerBuildings();
   // Estate name + building name + room number into the key; false when one of them is empty.
   bool composeKey();
+
+  HouseChoiceModel* choice_;
 };
 
 class HouseRegistration : public ChooserWindow {
@@ -44,7 +47,7 @@ class HouseRegistration : public ChooserWindow {
  public:
   explicit HouseRegistration(AppContext& ctx);
 
-  QComboBox* estateList() const { return estate_; }
+  QComboBox* estateList() const { return choice_->estateList(); }
   HouseEntry* entry() const { return entry_; }
 
  protected:
@@ -55,7 +58,7 @@ class HouseRegistration : public ChooserWindow {
   void confirmBuildings(const QStringList& names);
   void backFromEntry();
 
-  QComboBox* estate_;
+  HouseChoice* choice_;
   HouseEntry* entry_;
 };
 

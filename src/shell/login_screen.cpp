@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "shell/core/app_context.h"
+#include "registers/operators.h"
 #include "shell/operator_login.h"
 
 namespace quorvane {
@@ -92,12 +93,12 @@ LoginScreen::LoginScreen(AppContext& ctx, QWidget* owner) : QWidget(owner, Qt::D
 }
 
 void LoginScreen::fillOperatorList() {
-  auto listed = listedOperators(ctx_.store());
+  auto listed = operators::listed(ctx_.store());
   if (!listed) {
     ctx_.reportError(this, listed.error());
     return;
   }
-  for (const ListedOperator& op : listed.value())
+  for (const operators::Listed& op : listed.value())
     new QListWidgetItem(QIcon(ctx_.imagePath(QStringLiteral("level%1.ico").arg(op.level))), op.name, operators_);
   operators_->setCurrentRow(0);  // the system administrator's place
   password_->clear();
@@ -116,7 +117,7 @@ void LoginScreen::logIn() {
     ~PrefixOnExit() { s.compareMode = CompareMode::Prefix; }
   } prefix{session};
 
-  auto empty = noOperators(ctx_.store());
+  auto empty = operators::none(ctx_.store());
   if (!empty) return ctx_.reportError(this, empty.error());
   if (empty.value()) {
     logInFirstStart(session);

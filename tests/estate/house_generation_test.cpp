@@ -10,6 +10,7 @@
 
 #include "data/store.h"
 #include "estate/house_generation.h"
+#include "registers/houses.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 
@@ -94,9 +95,9 @@ TEST_F(HouseGenerationTest, ABuildingNameWithHousesIsNeverGeneratedAgain) {
 // Unit and floor are written without padding, so unit 1 floor 11 and unit 11 floor 1 give the
 // same room numbers: such a range is refused whole, before the question, and nothing is written.
 TEST_F(HouseGenerationTest, RoomNumbersThatWouldMeetRefuseTheWholeGeneration) {
-  EXPECT_EQ(HouseGeneration::roomNumber(1, 11, 1), "11101");
-  EXPECT_EQ(HouseGeneration::roomNumber(11, 1, 1), "11101");
-  EXPECT_EQ(HouseGeneration::roomNumber(2, 12, 1), "21201");
+  EXPECT_EQ(houses::roomNumber(1, 11, 1), "11101");
+  EXPECT_EQ(houses::roomNumber(11, 1, 1), "11101");
+  EXPECT_EQ(houses::roomNumber(2, 12, 1), "21201");
   struct Case {
     int firstUnit, lastUnit, floors, perFloor;
     QString pair;

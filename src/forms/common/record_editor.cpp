@@ -12,6 +12,8 @@
 #include "forms/common/picture_box.h"
 #include "forms/common/record_cursor.h"
 #include "forms/common/value_lists.h"
+#include "registers/field_values.h"
+#include "registers/records.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
@@ -363,33 +365,18 @@ bool RecordEditor::missingRequired(const Record& values) const {
   return false;
 }
 
-// Inserts the record when its key is new. While adding under the number given at "添加", a
-// number taken meanwhile (by another workstation) is replaced by the next free one, formed in
-// the same transaction, so no record is ever overwritten unseen.
+// Inserts the record when its key is new (the record register renumbers a generated key taken
+// meanwhile by another workstation), and moves the table's current record to it.
 std::optional<RecordEditor::Written> RecordEditor::insertIfNew(Record values) {
-  Store& store = ctx_.store();
-  auto tx = store.transaction(table_.database);
-  if (!tx) return fail(tx.error()), std::nullopt;
-  auto found = store.first(Select(table_).where(equals(table_.key, values.value(table_.key).toString())));
-  if (!found) return fail(found.error()), std::nullopt;
-  const bool renumber = !givenNumber_.isEmpty() && values.value(table_.key).toString() == givenNumber_;
-  if (found.value() && !renumber) return Written{false, found.value()->value(QStringLiteral("rowid")).toLongLong()};
-  if (found.value()) {
-    auto next = store.nextNumber(table_, config_.prefix);
-    if (!next) return fail(next.error()), std::nullopt;
-    values.insert(table_.key, next.value());
-  }
-  auto rowid = store.insert(table_.name, recordToInsert(values));
-  if (!rowid) return fail(rowid.error()), std::nullopt;
-  if (auto c = tx.value().commit(); !c) return fail(c.error()), std::nullopt;
-  if (auto r = tableCursor_->moveToRowid(rowid.value()); !r) fail(r.error());
-  return Written{true, rowid.value()};
+  auto r = records::insertIfNew(ctx_.store(), table_, recordToInsert(values), {givenNumber_, config_.prefix});
+  if (!r) return fail(r.error()), std::nullopt;
+  if (!r.value().inserted) return Written{false, r.value().rowid};
+  if (auto moved = tableCursor_->moveToRowid(r.value().rowid); !moved) fail(moved.error());
+  return Written{true, r.value().rowid};
 }
 
 bool RecordEditor::overwrite(qint64 rowid, const QString& keyValue, const Record& values) {
-  Record changed = values;
-  changed.remove(table_.key);
-  if (auto r = ctx_.store().update(table_.name, equals(table_.key, keyValue), changed); !r) {
+  if (auto r = records::overwrite(ctx_.store(), table_, keyValue, values); !r) {
     fail(r.error());
     return false;
   }

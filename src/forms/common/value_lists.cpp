@@ -2,19 +2,9 @@
 
 #include <QLineEdit>
 
-#include "data/store.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
-
-StoreResult<QStringList> fieldValues(const Store& store, const Select& selection, const QString& field) {
-  auto rows = store.select(selection);
-  if (!rows) return rows.error();
-  QStringList values;
-  values.reserve(rows.value().size());
-  for (const Record& r : rows.value()) values << r.value(field).toString();
-  return values;
-}
 
 void setListValues(QComboBox* list, const QStringList& values) {
   const QString typed = list->isEditable() ? list->currentText() : QString();

@@ -1,19 +1,14 @@
 #pragma once
-// Drop-down lists filled from a table: the values of one field of a selection, in the
-// selection's order. Lists of this kind are short (estates, buildings of one estate, code
-// values), so they are read whole.
+// Drop-down lists filled with values read through the registers (estates, the buildings of one
+// estate, code values) or fixed by the screen.
 #include <QComboBox>
 #include <QStringList>
 
-#include "data/query.h"
 #include "data/store_error.h"
 
 namespace quorvane {
 
 class AppContext;
-class Store;
-
-StoreResult<QStringList> fieldValues(const Store& store, const Select& selection, const QString& field);
 
 // Fills the list with the values and leaves nothing chosen; an editable list keeps its text.
 void setListValues(QComboBox* list, const QStringList& values);

@@ -1,0 +1,15 @@
+#pragma once
+// The values of one field over a selection, in the selection's order. The lists read this way
+// are short (estates, the buildings of one estate, code values), so they are read whole.
+#include <QStringList>
+
+#include "data/query.h"
+#include "data/store_error.h"
+
+namespace quorvane {
+
+class Store;
+
+StoreResult<QStringList> fieldValues(const Store& store, const Select& selection, const QString& field);
+
+}  // namespace quorvane

@@ -1,0 +1,31 @@
+#include "registers/records.h"
+
+#include "data/store.h"
+
+namespace quorvane::records {
+
+StoreResult<Insertion> insertIfNew(Store& store, const TableDef& table, Record record, const Numbering& numbering) {
+  auto tx = store.transaction(table.database);
+  if (!tx) return tx.error();
+  const QString key = record.value(table.key).toString();
+  auto found = store.first(Select(table).where(equals(table.key, key)));
+  if (!found) return found.error();
+  const bool renumber = !numbering.given.isEmpty() && key == numbering.given;
+  if (found.value() && !renumber) return Insertion{false, found.value()->value(QStringLiteral("rowid")).toLongLong(), key};
+  if (found.value()) {
+    auto next = store.nextNumber(table, numbering.prefix);
+    if (!next) return next.error();
+    record.insert(table.key, next.value());
+  }
+  auto rowid = store.insert(table.name, record);
+  if (!rowid) return rowid.error();
+  if (auto c = tx.value().commit(); !c) return c.error();
+  return Insertion{true, rowid.value(), record.value(table.key).toString()};
+}
+
+StoreResult<int> overwrite(Store& store, const TableDef& table, const QString& key, Record values) {
+  values.remove(table.key);
+  return store.update(table.name, equals(table.key, key), values);
+}
+
+}  // namespace quorvane::records

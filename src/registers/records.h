@@ -1,0 +1,37 @@
+#pragma once
+// The save policy of a registration screen over any table with a key: a new key is inserted;
+// an existing key is found (the screen asks before overwriting it); a generated number taken
+// meanwhile by another workstation is replaced by the next free one.
+#include <QString>
+
+#include "data/record.h"
+#include "data/store_error.h"
+#include "data/table_def.h"
+
+namespace quorvane {
+class Store;
+}
+
+namespace quorvane::records {
+
+// The outcome of an insert attempt: the record went in, or its key exists already.
+struct Insertion {
+  bool inserted = false;
+  qint64 rowid = -1;  // of the record inserted, or of the record holding the key
+  QString key;        // the key the record went in under (a renumbered one included)
+};
+
+// A generated key: the number given when the adding began and the prefix of its numbers.
+struct Numbering {
+  QString given;  // empty for typed and composed keys
+  QString prefix;
+};
+
+// Inserts the record when its key is new, all in one transaction. While the key is still the
+// given number and that number is taken meanwhile, the next free number is formed in the same
+// transaction, so no record is ever overwritten unseen.
+StoreResult<Insertion> insertIfNew(Store& store, const TableDef& table, Record record, const Numbering& numbering = {});
+// Sets every field of the values but the key in the record holding the key.
+StoreResult<int> overwrite(Store& store, const TableDef& table, const QString& key, Record values);
+
+}  // namespace quorvane::records
