@@ -62,7 +62,7 @@ RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* 
   for (const QString& f : inputs_->fields()) {
     if (!inputs_->isMemo(f)) continue;
     inputs_->input(f)->installEventFilter(this);
-    if (config_.leaveMemoToTarget && !config_.pageDownTarget.isEmpty())
+    if (config_.leaveMemoToTarget)
       QWidget::setTabOrder(inputs_->input(f), pageDownTarget());
   }
   // Show record when the user comes back from another window of the program (the browse
@@ -88,6 +88,10 @@ RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* 
 }
 
 RecordEditor::~RecordEditor() = default;
+
+void RecordEditor::setInputsArea(QWidget* area) {
+  delete layout()->replaceWidget(inputs_, area);
+}
 
 void RecordEditor::buildCommands(QWidget* box) {
   auto* row = new QHBoxLayout(box);
@@ -241,6 +245,7 @@ void RecordEditor::setMode(Mode mode) {
     navigation_->setEnabled(true);
     navigation_->enableAll();
   }
+  emit modeChanged(mode);
 }
 
 void RecordEditor::setEditing(bool editing) {
@@ -390,7 +395,7 @@ void RecordEditor::saveToggling(const Record& values) {
   }
   leaveEditing();
   reformSelection();
-  afterWrite();
+  afterWrite(Write::Saved);
 }
 
 void RecordEditor::saveSixButton(const Record& values) {
@@ -405,7 +410,7 @@ void RecordEditor::saveSixButton(const Record& values) {
   }
   leaveEditing();
   reformSelection();
-  afterWrite();
+  afterWrite(Write::Saved);
 }
 
 void RecordEditor::closeEvent(QCloseEvent* event) {
@@ -426,7 +431,7 @@ void RecordEditor::remove() {
   showRecord();
   ctx_.dialogs().exclamation(this, kSucceeded, QStringLiteral("删除完毕"));
   reformSelection();
-  afterWrite();
+  afterWrite(Write::Deleted);
 }
 
 void RecordEditor::browse() {
