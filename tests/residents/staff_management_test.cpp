@@ -108,6 +108,13 @@ TEST_F(StaffManagementTest, OpensWithItsSearchRowAndPagesAndTheFirstNumberIsYG00
   EXPECT_EQ(w->pages()->tabText(1), "员工列表");
   EXPECT_EQ(w->list()->columnCount(), 9);
   EXPECT_EQ(w->list()->headerData(8, Qt::Horizontal).toString(), "备注");
+  // The search row and the pages stand in the window's layout, every caption wide enough.
+  EXPECT_GE(w->pages()->height(), w->pages()->minimumSizeHint().height());
+  EXPECT_GE(w->conditionInputs()->width(), w->conditionInputs()->minimumSizeHint().width());
+  for (QLabel* label : w->findChildren<QLabel*>())
+    if (label->isVisible()) EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+  for (QPushButton* b : w->findChildren<QPushButton*>())
+    EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
 
   EXPECT_EQ(state(), "100111111");
   click(w, "添加");

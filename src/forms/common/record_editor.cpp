@@ -90,7 +90,9 @@ RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* 
 RecordEditor::~RecordEditor() = default;
 
 void RecordEditor::setInputsArea(QWidget* area) {
-  delete layout()->replaceWidget(inputs_, area);
+  auto* column = static_cast<QBoxLayout*>(layout());
+  column->removeWidget(inputs_);
+  column->insertWidget(0, area, 1);
 }
 
 void RecordEditor::buildCommands(QWidget* box) {

@@ -156,7 +156,7 @@ class RecordEditor : public ScreenWindow {
   enum class Write { Saved, Deleted };
   // Screens that frame the inputs themselves (a page of a page frame, a search row above):
   // the area takes the inputs' place above the command and navigation groups, and the screen
-  // puts the inputs into it.
+  // puts the inputs into it (before or after this call).
   void setInputsArea(QWidget* area);
   // Leaving through the exit button: closes the window (and with it the browse window).
   virtual void leave() { close(); }
