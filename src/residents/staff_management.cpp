@@ -130,7 +130,13 @@ void StaffManagement::search() {
                                : tableCursor().first();
     if (!moved) ctx_.reportError(this, moved.error());
     showRecord();
-    showBrowsing();
+    // On the list page only the navigation comes back; the commands wait for the entry page.
+    if (pages_->currentIndex() == kEntryPage) {
+      showBrowsing();
+    } else {
+      navigation()->setEnabled(true);
+      navigation()->enableAll();
+    }
   }
   navigation()->firstButton()->setFocus();
 }

@@ -135,7 +135,10 @@ TEST_F(StaffManagementTest, PagesAndCommandsFollowTheEnablingTable) {
   open();
   showPage("员工列表");
   EXPECT_EQ(state(), "000001011");  // only "退出" (and the search)
+  search("姓名", "=", "李四");  // a found search there brings back only the navigation
+  EXPECT_EQ(state(), "000001111");
   showPage("员工基本信息");
+  EXPECT_EQ(shown(), "YG00001");
   EXPECT_EQ(state(), "100111111");
   click(w, "修改");
   EXPECT_EQ(state(), "011001100");
