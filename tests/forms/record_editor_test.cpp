@@ -403,6 +403,16 @@ TEST_F(RecordEditorTest, PageDownInTheEditBoxGoesToSave) {
   memo->setFocus();
   QTest::keyClick(memo, Qt::Key_PageDown);
   EXPECT_TRUE(button(e, "保存")->hasFocus());
+  // Leaving the box goes to save as well when the screen asks, past the inputs after the box.
+  RecordEditorConfig c = complaintConfig();
+  c.inputs.move(3, 1);
+  c.leaveMemoToTarget = true;
+  e = open(c);
+  click(e, "添加");
+  memo = input(e, "投诉原因：");
+  memo->setFocus();
+  QTest::keyClick(memo, Qt::Key_Tab);
+  EXPECT_TRUE(button(e, "保存")->hasFocus());
 }
 
 TEST_F(RecordEditorTest, ADateThatIsNoDateKeepsTheEditingOpen) {

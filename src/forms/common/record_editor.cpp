@@ -85,7 +85,7 @@ RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* 
   for (const QString& f : inputs_->fields()) {
     if (!inputs_->isMemo(f)) continue;
     inputs_->input(f)->installEventFilter(this);
-    if (config_.leaveMemoToTarget && !config_.pageDownTarget.isEmpty())
+    if (config_.leaveMemoToTarget)
       QWidget::setTabOrder(inputs_->input(f), pageDownTarget());
   }
   // Show record when the user comes back from another window of the program: another screen,
@@ -113,6 +113,12 @@ RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* 
 }
 
 RecordEditor::~RecordEditor() = default;
+
+void RecordEditor::setInputsArea(QWidget* area) {
+  auto* column = static_cast<QBoxLayout*>(layout());
+  column->removeWidget(inputs_);
+  column->insertWidget(0, area, 1);
+}
 
 void RecordEditor::buildCommands(QWidget* box) {
   auto* row = new QHBoxLayout(box);
@@ -274,6 +280,7 @@ void RecordEditor::setMode(Mode mode) {
     navigation_->setEnabled(true);
     navigation_->enableAll();
   }
+  emit modeChanged(mode);
 }
 
 void RecordEditor::setEditing(bool editing) {
@@ -409,7 +416,7 @@ void RecordEditor::saveToggling(const Record& values) {
   }
   leaveEditing();
   reformSelection();
-  afterWrite();
+  afterWrite(Write::Saved);
   followInBrowse(true);
 }
 
@@ -425,7 +432,7 @@ void RecordEditor::saveSixButton(const Record& values) {
   }
   leaveEditing();
   reformSelection();
-  afterWrite();
+  afterWrite(Write::Saved);
   followInBrowse(true);
 }
 
@@ -448,7 +455,7 @@ void RecordEditor::remove() {
   followInBrowse(true);  // the deleted record leaves the grid before the box is read
   ctx_.dialogs().exclamation(this, kSucceeded, QStringLiteral("删除完毕"));
   reformSelection();
-  afterWrite();
+  afterWrite(Write::Deleted);
   followInBrowse(false);
 }
 

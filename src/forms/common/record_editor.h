@@ -150,11 +150,21 @@ class RecordEditor : public ScreenWindow {
   void browse();
   void exitScreen();
 
+ signals:
+  // The buttons went to the state of this mode (also when a save ends in the browsing state).
+  void modeChanged(RecordEditor::Mode mode);
+
  protected:
+  // What was just written.
+  enum class Write { Saved, Deleted };
+  // Screens that frame the inputs themselves (a page of a page frame, a search row above):
+  // the area takes the inputs' place above the command and navigation groups, and the screen
+  // puts the inputs into it (before or after this call).
+  void setInputsArea(QWidget* area);
   // Leaving through the exit button: closes the window (and with it the browse window).
   virtual void leave() { close(); }
   // After a save and after a deletion (screens with selections form them again here).
-  virtual void afterWrite() {}
+  virtual void afterWrite(Write) {}
   // The record written by an insert (screens add fields that have no input here).
   virtual Record recordToInsert(const Record& values) const { return values; }
 
