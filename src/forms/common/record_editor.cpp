@@ -293,6 +293,7 @@ void RecordEditor::add() {
     givenNumber_ = number;
   }
   focusInput(config_.firstInput);
+  startedAdding();
 }
 
 void RecordEditor::modify() {
@@ -357,17 +358,26 @@ std::optional<RecordEditor::Written> RecordEditor::insertIfNew(Record values) {
     if (!next) return fail(next.error()), std::nullopt;
     values.insert(table_.key, next.value());
   }
-  auto rowid = store.insert(table_.name, recordToInsert(values));
+  auto rowid = insertRecord(values);
   if (!rowid) return fail(rowid.error()), std::nullopt;
   if (auto c = tx.value().commit(); !c) return fail(c.error()), std::nullopt;
   if (auto r = tableCursor_->moveToRowid(rowid.value()); !r) fail(r.error());
   return Written{true, rowid.value()};
 }
 
-bool RecordEditor::overwrite(qint64 rowid, const QString& keyValue, const Record& values) {
+StoreResult<qint64> RecordEditor::insertRecord(const Record& values) {
+  return ctx_.store().insert(table_.name, recordToInsert(values));
+}
+
+StoreStatus RecordEditor::updateRecord(const QString& keyValue, const Record& values) {
   Record changed = values;
   changed.remove(table_.key);
-  if (auto r = ctx_.store().update(table_.name, equals(table_.key, keyValue), changed); !r) {
+  if (auto r = ctx_.store().update(table_.name, equals(table_.key, keyValue), changed); !r) return r.error();
+  return done();
+}
+
+bool RecordEditor::overwrite(qint64 rowid, const QString& keyValue, const Record& values) {
+  if (auto r = updateRecord(keyValue, values); !r) {
     fail(r.error());
     return false;
   }
@@ -405,12 +415,21 @@ void RecordEditor::saveToggling(const Record& values) {
 }
 
 void RecordEditor::saveSixButton(const Record& values) {
+  if (const OwnSave own = saveWithoutQuestion(values); own != OwnSave::NotMine) {
+    if (own == OwnSave::Failed) return;
+    leaveEditing();
+    afterWrite();
+    followInBrowse(true);
+    return;
+  }
   if (!ctx_.dialogs().question(this, questionTitle(), QStringLiteral("确定要保存吗？"))) {
     setMode(Mode::Browsing);  // the inputs stay open with their values
     return;
   }
   if (values.value(table_.key).toString().isEmpty()) {
     ctx_.dialogs().exclamation(this, QStringLiteral("操作失败！"), config_.emptyKeyMessage);
+  } else if (refusesValues(values)) {
+    // refused: the screen has said why; the editing ends below with nothing written
   } else if (!writeRecord(values, config_.existsQuestion, QStringLiteral("数据保存完毕"), QStringLiteral("数据修改完毕"))) {
     return;
   }

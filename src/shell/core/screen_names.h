@@ -73,7 +73,7 @@ inline constexpr std::initializer_list<QStringView> kAll = {
 // says that it is not provided. A screen leaves this list when its class is registered.
 inline constexpr std::initializer_list<QStringView> kScreensNotYetBuilt = {
     kOwnerRegistration, kResidentQuery, kStaffManagement, kChargeRegistration, kEstateStatistics,
-    kOwnerQuery, kOperators, kPermissions,
+    kOwnerQuery,
 };
 
 }  // namespace quorvane::screen
