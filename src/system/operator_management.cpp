@@ -155,6 +155,7 @@ OperatorManagement::OperatorManagement(AppContext& ctx, HashCost cost)
   operatorBox_ = new QComboBox(this);
   operatorBox_->setEditable(true);
   operatorBox_->setInsertPolicy(QComboBox::NoInsert);
+  operatorBox_->setCompleter(nullptr);  // the name is looked up as typed, never completed
   limitToCharacters(operatorBox_->lineEdit(), table.field(operators::kName)->width);
   operatorBox_->setMinimumWidth(200);
   auto passwordBox = [&] {
