@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "data/text_order.h"
@@ -35,18 +36,21 @@ operators::NewOperator fromInputs(const Record& values) {
           values.value(operators::kPassword).toString(), values.value(operators::kLevel).toString()};
 }
 
-// Places the window beside the other one (right of it, else left of it), within the screen.
+// Places the window beside the other one, right of it or else left of it; when neither side
+// has room, the pair is centred on the screen side by side (the other window moves too).
 void placeBeside(QWidget* window, QWidget* beside) {
   QScreen* screen = beside->screen() ? beside->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   const QRect other = beside->frameGeometry();
   const QSize size = window->frameGeometry().size();
-  int x = other.right() + 12;
-  if (x + size.width() > area.right()) x = other.left() - 12 - size.width();
-  x = qBound(area.left(), x, qMax(area.left(), area.right() - size.width()));
+  constexpr int gap = 12;
   const int y = qBound(area.top(), other.top(), qMax(area.top(), area.bottom() - size.height()));
-  window->move(x, y);
+  if (other.right() + gap + size.width() <= area.right()) return window->move(other.right() + gap, y);
+  if (other.left() - gap - size.width() >= area.left()) return window->move(other.left() - gap - size.width(), y);
+  const int left = qMax(area.left(), area.center().x() - (other.width() + gap + size.width()) / 2);
+  beside->move(left, other.top());
+  window->move(qMin(left + other.width() + gap, qMax(area.left(), area.right() - size.width())), y);
 }
 
 }  // namespace
@@ -160,7 +164,7 @@ OperatorManagement::OperatorManagement(AppContext& ctx, HashCost cost)
   operatorBox_->setMinimumWidth(200);
   auto passwordBox = [&] {
     QLineEdit* box = makeTextBox(*table.field(operators::kPassword), this);
-    box->setEchoMode(QLineEdit::Password);
+    showAsPassword(box);
     box->setMinimumWidth(200);
     return box;
   };
@@ -380,7 +384,8 @@ void OperatorManagement::showOperatorWindow() {
   operators_->show();
   if (!placed_) {  // first shown beside this window; later where the user left it
     placed_ = true;
-    placeBeside(operators_, this);
+    // Once both windows have their frames from the window manager.
+    QTimer::singleShot(0, operators_, [this] { placeBeside(operators_, this); });
   }
   operators_->raise();
   operators_->activateWindow();

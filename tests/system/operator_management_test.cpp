@@ -77,7 +77,18 @@ class OperatorManagementTest : public ::testing::Test {
           EXPECT_FALSE(!s.isEmpty() && box->text() == s) << box->accessibleName().toStdString();
       }
     EXPECT_TRUE(inputAs<QLineEdit>(ops, "密码：")->text().isEmpty());
-    EXPECT_EQ(inputAs<QLineEdit>(ops, "密码：")->echoMode(), QLineEdit::Password);
+  }
+  // What a password box shows of a typed password: a "*" per character.
+  QString display(QWidget* root, const QString& label, const QString& typed) {
+    auto* box = inputAs<QLineEdit>(root, label);
+    const bool was = box->isEnabled();
+    box->setEnabled(true);
+    const QString before = box->text();
+    box->setText(typed);
+    const QString shown = box->displayText();
+    box->setText(before);
+    box->setEnabled(was);
+    return shown;
   }
 
   TestContext t;
@@ -297,6 +308,12 @@ TEST_F(OperatorManagementTest, NoToAWrongOldPasswordClosesTheScreenAndASuccessDo
   EXPECT_EQ(t.ctx().session().cn, 2);
   settle();
   EXPECT_TRUE(pw.isNull());
+}
+
+TEST_F(OperatorManagementTest, EveryPasswordBoxShowsAStarPerCharacter) {
+  open();
+  for (const char* label : {"请输入密码：", "请输入新密码：", "请确认新密码："}) EXPECT_EQ(display(pw, label, "密码a"), "***") << label;
+  EXPECT_EQ(display(ops, "密码：", "密码a"), "***");
 }
 
 TEST_F(OperatorManagementTest, PageDownAndPageUpStepThroughTheOperatorsForBothWindows) {

@@ -66,7 +66,7 @@ QWidget* RecordInputs::make(const InputSpec& spec, const FieldDef& field) {
       return new PictureBox(ctx_.dialogs(), ctx_.imagePath(QStringLiteral("emptyimage.bmp")), this);
     case InputKind::Password: {
       QLineEdit* box = makeTextBox(field, this);
-      box->setEchoMode(QLineEdit::Password);
+      showAsPassword(box);
       secret_ << spec.field;
       return box;
     }
