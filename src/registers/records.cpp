@@ -4,7 +4,8 @@
 
 namespace quorvane::records {
 
-StoreResult<Insertion> insertIfNew(Store& store, const TableDef& table, Record record, const Numbering& numbering) {
+StoreResult<Insertion> insertIfNew(Store& store, const TableDef& table, Record record, const Numbering& numbering,
+                                   const Inserter& insert) {
   auto tx = store.transaction(table.database);
   if (!tx) return tx.error();
   const QString key = record.value(table.key).toString();
@@ -17,7 +18,7 @@ StoreResult<Insertion> insertIfNew(Store& store, const TableDef& table, Record r
     if (!next) return next.error();
     record.insert(table.key, next.value());
   }
-  auto rowid = store.insert(table.name, record);
+  auto rowid = insert ? insert(record) : store.insert(table.name, record);
   if (!rowid) return rowid.error();
   if (auto c = tx.value().commit(); !c) return c.error();
   return Insertion{true, rowid.value(), record.value(table.key).toString()};

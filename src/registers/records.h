@@ -3,6 +3,7 @@
 // an existing key is found (the screen asks before overwriting it); a generated number taken
 // meanwhile by another workstation is replaced by the next free one.
 #include <QString>
+#include <functional>
 
 #include "data/record.h"
 #include "data/store_error.h"
@@ -30,7 +31,11 @@ struct Numbering {
 // Inserts the record when its key is new, all in one transaction. While the key is still the
 // given number and that number is taken meanwhile, the next free number is formed in the same
 // transaction, so no record is ever overwritten unseen.
-StoreResult<Insertion> insertIfNew(Store& store, const TableDef& table, Record record, const Numbering& numbering = {});
+// The insert itself may be the caller's (a screen that writes more than the record, or writes it
+// otherwise); it runs inside the same transaction and returns the new record's rowid.
+using Inserter = std::function<StoreResult<qint64>(const Record&)>;
+StoreResult<Insertion> insertIfNew(Store& store, const TableDef& table, Record record, const Numbering& numbering = {},
+                                   const Inserter& insert = {});
 // Sets every field of the values but the key in the record holding the key.
 StoreResult<int> overwrite(Store& store, const TableDef& table, const QString& key, Record values);
 

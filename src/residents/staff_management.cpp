@@ -158,7 +158,7 @@ void StaffManagement::afterWrite(Write what) {
 void StaffManagement::pageActivated(int page) {
   if (page == kEntryPage) return showBrowsing();
   // The list is only looked at: every command but "退出" waits for the entry page.
-  for (const QString& caption : {"添加", "保存", "取消", "修改", "删除"}) commandButton(caption)->setEnabled(false);
+  for (const QString caption : {"添加", "保存", "取消", "修改", "删除"}) commandButton(caption)->setEnabled(false);
   navigation()->setEnabled(false);
 }
 

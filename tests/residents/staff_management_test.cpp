@@ -57,9 +57,9 @@ class StaffManagementTest : public ::testing::Test {
   // 添加 保存 取消 修改 删除 退出, the navigation (all four alike or "mixed"), 查询, the list page.
   QString state() {
     QString s;
-    for (const QString& b : {"添加", "保存", "取消", "修改", "删除", "退出"}) s += enabled(b) ? '1' : '0';
+    for (const QString b : {"添加", "保存", "取消", "修改", "删除", "退出"}) s += enabled(b) ? '1' : '0';
     int navigation = 0;
-    for (const QString& b : {"|<", "<", ">", ">|"}) navigation += enabled(b);
+    for (const QString b : {"|<", "<", ">", ">|"}) navigation += enabled(b);
     s += navigation == 4 ? '1' : navigation == 0 ? '0' : '?';
     s += enabled("查询") ? '1' : '0';
     s += w->pages()->isTabEnabled(1) ? '1' : '0';
@@ -112,7 +112,9 @@ TEST_F(StaffManagementTest, OpensWithItsSearchRowAndPagesAndTheFirstNumberIsYG00
   EXPECT_GE(w->pages()->height(), w->pages()->minimumSizeHint().height());
   EXPECT_GE(w->conditionInputs()->width(), w->conditionInputs()->minimumSizeHint().width());
   for (QLabel* label : w->findChildren<QLabel*>())
-    if (label->isVisible()) EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+    if (label->isVisible()) {
+      EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+    }
   for (QPushButton* b : w->findChildren<QPushButton*>())
     EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
 

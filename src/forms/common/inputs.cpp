@@ -1,5 +1,6 @@
 #include "forms/common/inputs.h"
 
+#include <QProxyStyle>
 #include <QRegularExpressionValidator>
 #include <algorithm>
 
@@ -126,6 +127,24 @@ void limitToCharacters(QLineEdit* box, int width) {
 int characterLimit(const QLineEdit* box) {
   const auto* limit = dynamic_cast<const CharacterLimit*>(box->validator());
   return limit ? limit->width() : 0;
+}
+
+namespace {
+// The platform's style with "*" as the character a password box shows.
+class StarPasswordStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* ret) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return '*';
+    return QProxyStyle::styleHint(hint, option, widget, ret);
+  }
+};
+}  // namespace
+
+void showAsPassword(QLineEdit* box) {
+  auto* style = new StarPasswordStyle;
+  style->setParent(box);
+  box->setStyle(style);
+  box->setEchoMode(QLineEdit::Password);
 }
 
 QLineEdit* makeTextBox(const FieldDef& field, QWidget* parent) {

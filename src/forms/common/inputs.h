@@ -12,6 +12,8 @@ namespace quorvane {
 
 // A text box limited to the field's width in characters (see limitToCharacters).
 QLineEdit* makeTextBox(const FieldDef& field, QWidget* parent = nullptr);
+// Makes the box a password box that shows each typed character as "*", whatever the style.
+void showAsPassword(QLineEdit* box);
 
 // Lets the box hold at most `width` characters, however the text comes in (typing, paste, an
 // input method, setText): a character outside the Basic Multilingual Plane counts as one and is

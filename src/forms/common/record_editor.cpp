@@ -324,6 +324,7 @@ void RecordEditor::add() {
     givenNumber_ = number;
   }
   focusInput(config_.firstInput);
+  startedAdding();
 }
 
 void RecordEditor::modify() {
@@ -375,15 +376,25 @@ bool RecordEditor::missingRequired(const Record& values) const {
 // Inserts the record when its key is new (the record register renumbers a generated key taken
 // meanwhile by another workstation), and moves the table's current record to it.
 std::optional<RecordEditor::Written> RecordEditor::insertIfNew(Record values) {
-  auto r = records::insertIfNew(ctx_.store(), table_, recordToInsert(values), {givenNumber_, config_.prefix});
+  auto r = records::insertIfNew(ctx_.store(), table_, values, {givenNumber_, config_.prefix},
+                                [this](const Record& record) { return insertRecord(record); });
   if (!r) return fail(r.error()), std::nullopt;
   if (!r.value().inserted) return Written{false, r.value().rowid};
   if (auto moved = tableCursor_->moveToRowid(r.value().rowid); !moved) fail(moved.error());
   return Written{true, r.value().rowid};
 }
 
+StoreResult<qint64> RecordEditor::insertRecord(const Record& values) {
+  return ctx_.store().insert(table_.name, recordToInsert(values));
+}
+
+StoreStatus RecordEditor::updateRecord(const QString& keyValue, const Record& values) {
+  if (auto r = records::overwrite(ctx_.store(), table_, keyValue, values); !r) return r.error();
+  return done();
+}
+
 bool RecordEditor::overwrite(qint64 rowid, const QString& keyValue, const Record& values) {
-  if (auto r = records::overwrite(ctx_.store(), table_, keyValue, values); !r) {
+  if (auto r = updateRecord(keyValue, values); !r) {
     fail(r.error());
     return false;
   }
@@ -421,12 +432,21 @@ void RecordEditor::saveToggling(const Record& values) {
 }
 
 void RecordEditor::saveSixButton(const Record& values) {
+  if (const OwnSave own = saveWithoutQuestion(values); own != OwnSave::NotMine) {
+    if (own == OwnSave::Failed) return;
+    leaveEditing();
+    afterWrite(Write::Saved);
+    followInBrowse(true);
+    return;
+  }
   if (!ctx_.dialogs().question(this, questionTitle(), QStringLiteral("确定要保存吗？"))) {
     setMode(Mode::Browsing);  // the inputs stay open with their values
     return;
   }
   if (values.value(table_.key).toString().isEmpty()) {
     ctx_.dialogs().exclamation(this, QStringLiteral("操作失败！"), config_.emptyKeyMessage);
+  } else if (refusesValues(values)) {
+    // refused: the screen has said why; the editing ends below with nothing written
   } else if (!writeRecord(values, config_.existsQuestion, QStringLiteral("数据保存完毕"), QStringLiteral("数据修改完毕"))) {
     return;
   }

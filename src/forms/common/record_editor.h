@@ -167,6 +167,20 @@ class RecordEditor : public ScreenWindow {
   virtual void afterWrite(Write) {}
   // The record written by an insert (screens add fields that have no input here).
   virtual Record recordToInsert(const Record& values) const { return values; }
+  // The writes of a save, inside the save's transaction: a screen whose table keeps records
+  // of its own making (hashed passwords, rights by level) writes them itself here.
+  virtual StoreResult<qint64> insertRecord(const Record& values);
+  virtual StoreStatus updateRecord(const QString& key, const Record& values);
+  // Six-button style. Before the question "确定要保存吗？" a screen may save the values itself,
+  // without asking (the operator screen's first operator): Saved ends the editing; Failed (the
+  // store failed and the screen has said so) keeps it open with the typed values.
+  enum class OwnSave { NotMine, Saved, Failed };
+  virtual OwnSave saveWithoutQuestion(const Record& /*values*/) { return OwnSave::NotMine; }
+  // After the question was answered Yes and the key is not empty: true when the screen refuses
+  // the values (it has said why); nothing is written and the editing ends.
+  virtual bool refusesValues(const Record& /*values*/) { return false; }
+  // At the end of "添加", the inputs reset and the number given (a screen closes or moves here).
+  virtual void startedAdding() {}
 
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -64,6 +64,12 @@ QWidget* RecordInputs::make(const InputSpec& spec, const FieldDef& field) {
     }
     case InputKind::Picture:
       return new PictureBox(ctx_.dialogs(), ctx_.imagePath(QStringLiteral("emptyimage.bmp")), this);
+    case InputKind::Password: {
+      QLineEdit* box = makeTextBox(field, this);
+      showAsPassword(box);
+      secret_ << spec.field;
+      return box;
+    }
     case InputKind::Auto:
       break;
   }
@@ -142,7 +148,8 @@ QVariant RecordInputs::value(const QString& field) const {
 
 void RecordInputs::show(const Record& record) {
   const Record blank = blankRecord(table_);
-  for (const QString& f : order_) setValue(f, record.contains(f) ? record.value(f) : blank.value(f));
+  for (const QString& f : order_)
+    setValue(f, secret_.contains(f) || !record.contains(f) ? blank.value(f) : record.value(f));
 }
 
 void RecordInputs::reset(const Record& presets) {

@@ -22,6 +22,7 @@ enum class InputKind {
   List,          // drop-down list of fixed or table-fed values
   EditableList,  // combo box whose text may also be typed
   Picture,       // picture box holding a file path
+  Password,      // text box showing "*" for each character; a stored value is never shown
 };
 
 struct InputSpec {
@@ -73,6 +74,7 @@ class RecordInputs : public QGroupBox {
   QStringList order_;
   QMap<QString, QWidget*> inputs_;
   QMap<QString, QString> labels_;
+  QStringList secret_;  // password inputs: always shown empty
 };
 
 }  // namespace quorvane
