@@ -14,6 +14,10 @@ void ScreenCatalogue::add(const QString& name, ScreenFactory factory) { catalogu
 
 const QMap<QString, ScreenFactory>& ScreenCatalogue::entries() { return catalogue(); }
 
+ScreenRegistry::~ScreenRegistry() {
+  for (const QPointer<QWidget>& w : open_) delete w.data();
+}
+
 bool ScreenRegistry::knows(const QString& name) const { return own_.contains(name) || catalogue().contains(name); }
 
 QWidget* ScreenRegistry::shown(const QString& name) const {

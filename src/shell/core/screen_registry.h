@@ -42,6 +42,10 @@ struct ScreenRegistrar {
 class ScreenRegistry {
  public:
   explicit ScreenRegistry(AppContext& context) : context_(context) {}
+  // The screens still open go with the registry: they hold the context it belongs to.
+  ~ScreenRegistry();
+  ScreenRegistry(const ScreenRegistry&) = delete;
+  ScreenRegistry& operator=(const ScreenRegistry&) = delete;
 
   // Factories of this registry take precedence over the catalogue (tests use them).
   void add(const QString& name, ScreenFactory factory) { own_.insert(name, std::move(factory)); }
