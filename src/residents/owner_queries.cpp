@@ -35,10 +35,8 @@ ChooserQueryPanel::ChooserQueryPanel(AppContext& ctx, ChooserQuerySpec spec)
   // Each choice replaces the result: nothing for an estate, the households of a building, the
   // one household of a house clicked.
   connect(choice_, &HouseChoice::estateChosen, this, [this] { clearResults(); });
-  connect(choice_, &HouseChoice::buildingChosen, this, [this](const QString& building) {
-    clearResults();
-    showSelection(chooser_.ofBuilding(building));
-  });
+  connect(choice_, &HouseChoice::buildingChosen, this,
+          [this](const QString& building) { showSelection(chooser_.ofBuilding(building)); });
   // The first house of a building is chosen with it without narrowing the result: only a
   // click on a house does (connected after the choice's own, which has chosen the house).
   connect(choice_->houseGrid(), &QTableView::clicked, this, [this] {
