@@ -36,27 +36,39 @@ QueryPanel::QueryPanel(AppContext& ctx, QueryScreenSpec spec, QWidget* parent)
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
   listLabel_ = captionFor(spec_.listLabel, grid_, this);
 
-  conditionBox_ = new QCheckBox(QStringLiteral("请选择查询条件："), this);
-  condition_ = new QueryConditionInputs(spec_.fields, kOperatorsAtOpening, this);
-  condition_->setActive(false);
-
-  dateBox_ = new QCheckBox(spec_.dateCaption, this);
-  start_ = new DateBox(year, this);
-  end_ = new DateBox(year, this);
-  startLabel_ = captionFor(spec_.startLabel, start_, this);
-  endLabel_ = captionFor(spec_.endLabel, end_, this);
-  start_->setEnabled(false);
-  end_->setEnabled(false);
-
   searchButton_ = new QPushButton(QStringLiteral("查询"), this);
   exitButton_ = new QPushButton(QStringLiteral("退出"), this);
-  buildLayout();
+  if (spec_.conditionOnly) {
+    // The condition inputs alone, always enabled.
+    conditionLabel_ = new QLabel(QStringLiteral("查询条件："), this);
+    condition_ = new QueryConditionInputs(spec_.fields, kOperatorsAfterDates, this);
+    conditionLabel_->setBuddy(condition_->fieldList());
+    buildConditionOnlyLayout();
+  } else {
+    conditionBox_ = new QCheckBox(QStringLiteral("请选择查询条件："), this);
+    condition_ = new QueryConditionInputs(spec_.fields, kOperatorsAtOpening, this);
+    condition_->setActive(false);
 
-  connect(conditionBox_, &QCheckBox::toggled, this, &QueryPanel::conditionToggled);
-  connect(dateBox_, &QCheckBox::toggled, this, &QueryPanel::dateToggled);
+    dateBox_ = new QCheckBox(spec_.dateCaption, this);
+    start_ = new DateBox(year, this);
+    end_ = new DateBox(year, this);
+    startLabel_ = captionFor(spec_.startLabel, start_, this);
+    endLabel_ = captionFor(spec_.endLabel, end_, this);
+    start_->setEnabled(false);
+    end_->setEnabled(false);
+    buildLayout();
+    connect(conditionBox_, &QCheckBox::toggled, this, &QueryPanel::conditionToggled);
+    connect(dateBox_, &QCheckBox::toggled, this, &QueryPanel::dateToggled);
+  }
   connect(searchButton_, &QPushButton::clicked, this, &QueryPanel::search);
   connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
 
+  if (spec_.conditionOnly) {
+    // Empty until the first search or choice: the columns are there, no record is.
+    clearResults();
+    sizeColumns();
+    return;
+  }
   // The whole table in stored order until the first search.
   showResult(Select(table_));
   sizeColumns();
@@ -97,6 +109,34 @@ void QueryPanel::buildLayout() {
   resize(860, 540);
 }
 
+void QueryPanel::buildConditionOnlyLayout() {
+  auto* page = new QHBoxLayout(this);
+  side_ = new QVBoxLayout;
+  page->addLayout(side_);
+  auto* main = new QVBoxLayout;
+  main->addWidget(listLabel_);
+  main->addWidget(grid_, 1);
+  auto* inputs = new QHBoxLayout;
+  inputs->addWidget(conditionLabel_);
+  inputs->addWidget(condition_, 1);
+  main->addLayout(inputs);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(searchButton_);
+  buttons->addWidget(exitButton_);
+  main->addLayout(buttons);
+  page->addLayout(main, 1);
+  QWidget* order[] = {grid_, condition_->fieldList(), condition_->operatorList(), condition_->valueBox(), searchButton_,
+                      exitButton_};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  resize(1000, 560);
+}
+
+void QueryPanel::clearResults() {
+  // A selection that matches no record keeps the columns and their headers.
+  model_->setSelection(Select(table_).where(equalsAny(table_.key.isEmpty() ? spec_.key : table_.key, {})));
+}
+
 void QueryPanel::conditionToggled(bool on) {
   condition_->setActive(on);
   if (on) condition_->fieldList()->setFocus();
@@ -112,10 +152,11 @@ void QueryPanel::dateToggled(bool on) {
 
 QueryInputs QueryPanel::inputs() const {
   QueryInputs in;
-  in.conditionOn = conditionBox_->isChecked();
+  in.conditionOn = spec_.conditionOnly || conditionBox_->isChecked();
   in.field = condition_->field();
   in.op = condition_->op();
   in.value = condition_->value();
+  if (spec_.conditionOnly) return in;
   in.dateOn = dateBox_->isChecked();
   in.start = start_->date();
   in.end = end_->date();
@@ -123,7 +164,9 @@ QueryInputs QueryPanel::inputs() const {
 }
 
 void QueryPanel::search() {
-  const QueryRules rules{spec_.style, spec_.dateField, spec_.style == QueryStyle::Keyed};
+  // The search for all records shows an empty result without a message in the keyed style and
+  // in the condition-only variant.
+  const QueryRules rules{spec_.style, spec_.dateField, spec_.style == QueryStyle::Keyed || spec_.conditionOnly};
   const QueryOutcome outcome = planQuery(rules, inputs());
   if (const auto* refusal = std::get_if<QueryRefusal>(&outcome)) {
     refuse(*refusal);
@@ -150,7 +193,7 @@ void QueryPanel::refuse(const QueryRefusal& refusal) {
     case QueryFocus::EndDate: target = end_; break;
     case QueryFocus::ConditionBox: target = conditionBox_; break;
   }
-  target->setFocus();
+  if (target) target->setFocus();
 }
 
 bool QueryPanel::showResult(const Select& selection) { return model_->setSelection(selection); }

@@ -2,11 +2,15 @@
 // The query panel: a read-only grid over one table, a condition (field, operator, value) and a
 // range of dates over one date field, each behind its own check box, and "查询" / "退出".
 // A query screen states only what differs from one screen to the next (QueryScreenSpec).
+// The condition-only variant has no check boxes and no date range: the condition inputs are
+// always enabled under "查询条件：", the grid is empty at opening, and the screen may put a
+// chooser of its own beside the grid (sideLayout()) and show selections of its own.
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "data/grid_model.h"
@@ -32,6 +36,8 @@ struct QueryScreenSpec {
   QString startLabel = QStringLiteral("起始日期：");
   QString endLabel = QStringLiteral("结束日期：");
   bool maximisable = false;
+  // The condition-only variant (dateField and dateCaption stay empty).
+  bool conditionOnly = false;
 };
 
 class QueryPanel : public ScreenWindow {
@@ -46,9 +52,19 @@ class QueryPanel : public ScreenWindow {
 
   // The "查询" button's work.
   void search();
+  // Shows a selection of the searched table in the result grid (the records of a building
+  // chosen beside it, say); false when it could not be read (reported).
+  bool showSelection(const Select& selection) { return showResult(selection); }
+  // An empty result grid (headers kept).
+  void clearResults();
+
+ protected:
+  // Condition-only variant: the column left of the grid, for the screen's own chooser.
+  QVBoxLayout* sideLayout() const { return side_; }
 
  private:
   void buildLayout();
+  void buildConditionOnlyLayout();
   void conditionToggled(bool on);
   void dateToggled(bool on);
   QueryInputs inputs() const;
@@ -62,13 +78,15 @@ class QueryPanel : public ScreenWindow {
   GridModel* model_;
   QLabel* listLabel_;
   QTableView* grid_;
-  QCheckBox* conditionBox_;
+  QCheckBox* conditionBox_ = nullptr;
   QueryConditionInputs* condition_;
-  QCheckBox* dateBox_;
-  QLabel* startLabel_;
-  DateBox* start_;
-  QLabel* endLabel_;
-  DateBox* end_;
+  QLabel* conditionLabel_ = nullptr;
+  QCheckBox* dateBox_ = nullptr;
+  QLabel* startLabel_ = nullptr;
+  DateBox* start_ = nullptr;
+  QLabel* endLabel_ = nullptr;
+  DateBox* end_ = nullptr;
+  QVBoxLayout* side_ = nullptr;
   QPushButton* searchButton_;
   QPushButton* exitButton_;
 };
