@@ -98,7 +98,7 @@ StoreResult<std::optional<HouseFacts>> houseChoice(const Store& store, const QSt
       if (!owner) {
         auto o = movedInOwner(store, house);
         if (!o) return o.error();
-        owner = o.value();
+        owner.emplace(o.value());
       }
       if (!*owner) continue;
       offer.start = (*owner)->moveInDate;
