@@ -372,6 +372,7 @@ void ChargeRegistration::save(ChargePage* page) {
     return ctx_.reportError(this, number.error());
   page->endEntry();
   activatePage(page);
+  if (!ownerFlag_) page->payButton()->setEnabled(false);
 }
 
 void ChargeRegistration::cancel(ChargePage* page) {
