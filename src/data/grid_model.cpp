@@ -18,6 +18,7 @@ QString displayText(const FieldDef& field, const QVariant& value) {
     case FieldKind::Date:
       return formatDate(value.toDate());
     case FieldKind::Numeric: {
+      if (field.shown >= 0) return formatNumber(value.toDouble(), field.shown);
       if (field.decimals == 0) return QString::number(static_cast<qlonglong>(value.toDouble()));
       // The field's decimals, but never fewer than two shown.
       QString s = formatNumber(value.toDouble(), field.decimals);

@@ -6,8 +6,8 @@ namespace quorvane {
 namespace {
 
 // 1: tables as first created. 2: numbered keys indexed by (length, key); character fields
-// without trailing blanks.
-constexpr int kCurrentVersion = 2;
+// without trailing blanks. 3: the indexes over several fields (the charges' lookups of a house).
+constexpr int kCurrentVersion = 3;
 
 StoreResult<int> fileVersion(Store& store, Database db) {
   auto q = store.exec(db, QStringLiteral("PRAGMA user_version"));
@@ -60,6 +60,14 @@ QString numberIndexDdl(const TableDef& t) {
       .arg(quoteName(t.numberIndexName()), quoteName(t.name), k);
 }
 
+QString compoundIndexDdl(const TableDef& t, const QStringList& fields) {
+  QStringList cols;
+  for (const QString& f : fields) cols << quoteName(f);
+  return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+      .arg(quoteName(t.name + QLatin1Char('_') + fields.join(QLatin1Char('_'))), quoteName(t.name),
+           cols.join(QStringLiteral(", ")));
+}
+
 StoreStatus upgradeDatabase(Store& store, Database db) {
   auto before = fileVersion(store, db);
   if (!before) return before.error();
@@ -75,7 +83,10 @@ StoreStatus upgradeDatabase(Store& store, Database db) {
       if (t.database != db) continue;
       if (t.numberedKey)
         if (auto r = store.exec(db, numberIndexDdl(t)); !r) return r.error();
-      if (StoreStatus s = trimCharacterFields(store, t); !s) return s;
+      if (version.value() < 2)
+        if (StoreStatus s = trimCharacterFields(store, t); !s) return s;
+      for (const QStringList& fields : t.compoundIndexes)
+        if (auto r = store.exec(db, compoundIndexDdl(t, fields)); !r) return r.error();
     }
     if (auto r = store.exec(db, QStringLiteral("PRAGMA user_version=%1").arg(kCurrentVersion)); !r) return r.error();
   }

@@ -215,6 +215,7 @@ StoreStatus Store::createMissingTables(Database which) {
       ddl << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                  .arg(quoteName(t->name + QLatin1Char('_') + ix), quoteName(t->name), quoteName(ix));
     if (t->numberedKey) ddl << numberIndexDdl(*t);
+    for (const QStringList& fields : t->compoundIndexes) ddl << compoundIndexDdl(*t, fields);
     for (const QString& s : ddl)
       if (auto r = exec(which, s); !r) return r.error();
     for (const QVariantList& row : t->startRows) {
@@ -314,6 +315,22 @@ StoreResult<bool> Store::exists(const QString& table, const Condition& where) co
   auto q = exec(t.database, sql + QStringLiteral(" LIMIT 1"), where.binds);
   if (!q) return q.error();
   return q.value().next();
+}
+
+StoreResult<std::optional<QVariantList>> Store::largest(const QString& table, const QStringList& fields,
+                                                        const Condition& where) const {
+  const TableDef& t = tableDef(table);
+  if (StoreStatus s = checkFieldNames(t, fields + where.fields); !s) return s.error();
+  QStringList cols{QStringLiteral("count(*)")};
+  for (const QString& f : fields) cols << QStringLiteral("max(%1)").arg(quoteName(f));
+  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), quoteName(t.name));
+  if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.sql;
+  auto q = exec(t.database, sql, where.binds);
+  if (!q) return q.error();
+  if (!q.value().next() || q.value().value(0).toLongLong() == 0) return std::optional<QVariantList>();
+  QVariantList values;
+  for (int i = 0; i < fields.size(); ++i) values << fromStored(*t.field(fields[i]), q.value().value(i + 1));
+  return std::optional<QVariantList>(values);
 }
 
 StoreResult<QString> Store::largestKey(const TableDef& table, const QString& prefix) const {

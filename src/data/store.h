@@ -54,6 +54,11 @@ class Store {
   StoreResult<std::optional<Record>> first(Select selection) const;
   StoreResult<qint64> count(const Select& selection) const;
   StoreResult<bool> exists(const QString& table, const Condition& where) const;
+  // The largest value of each field among the records matching the condition, as screens see
+  // values (a field whose every value is blank gives the blank value); nullopt when no record
+  // matches. One statement: an index holding the condition's and these fields answers it alone.
+  StoreResult<std::optional<QVariantList>> largest(const QString& table, const QStringList& fields,
+                                                   const Condition& where) const;
 
   // --- generated numbers: prefix + at least five digits, never running out ---
   // The key of the prefix followed by the largest number ("" when there is none), compared as

@@ -16,6 +16,7 @@ struct FieldDef {
   int width = 0;     // character: characters an input accepts and the store keeps
   int digits = 0;    // numeric: digits before the decimal point
   int decimals = 0;  // numeric: digits after it (0: a whole number)
+  int shown = -1;    // numeric: decimals shown in grids and boxes (-1: the stored ones, at least two)
 
   bool isWhole() const { return kind == FieldKind::Numeric && decimals == 0; }
 };
@@ -30,6 +31,7 @@ struct TableDef {
   bool uniqueKey = false;           // generated keys: a UNIQUE index backs the rule
   bool numberedKey = false;         // keys are prefix + number: an index on (length, key) finds the largest
   QStringList indexes;              // further fields looked up or ordered by
+  QVector<QStringList> compoundIndexes;  // several fields in one index: lookups it answers alone
   QVector<QVariantList> startRows;  // rows that exist from the start, in field order
 
   const FieldDef* field(const QString& fieldName) const;

@@ -35,6 +35,12 @@ FieldDef area(const char* name) { return N(name, 5, 6); }
 FieldDef amount(const char* name) { return N(name, 5, 2); }
 FieldDef reading(const char* name) { return N(name, 8, 2); }
 FieldDef rate(const char* name) { return N(name, 6, 3); }
+// Money and rates of the charges are shown with two decimals; what is stored keeps the decimals
+// the computation gives (a rate of 3 decimals times a usage of 2 gives 5).
+FieldDef money(FieldDef f) {
+  f.shown = 2;
+  return f;
+}
 
 TableDef table(const char* name, QVector<FieldDef> fields, const char* key = "", bool unique = false,
                QStringList indexes = {}) {
@@ -50,11 +56,14 @@ TableDef table(const char* name, QVector<FieldDef> fields, const char* key = "",
 }
 
 TableDef meteredCharge(const char* name, const char* numberField) {
-  return table(name,
-               {C(numberField, kNumber), C("户主姓名", kPerson), rate("收费标准"), D("计费起始日期"),
-                D("计费终止日期"), reading("本月读数"), reading("上月读数"), reading("使用数"),
-                N("应收金额", 10, 2), amount("实收金额"), C("房间编号", kHouseKey)},
-               numberField, true, {S("房间编号"), S("户主姓名"), S("计费终止日期")});
+  TableDef t = table(name,
+                     {C(numberField, kNumber), C("户主姓名", kPerson), money(rate("收费标准")), D("计费起始日期"),
+                      D("计费终止日期"), reading("本月读数"), reading("上月读数"), reading("使用数"),
+                      money(N("应收金额", 14, 5)), money(amount("实收金额")), C("房间编号", kHouseKey)},
+                     numberField, true, {S("房间编号"), S("户主姓名"), S("计费终止日期")});
+  // The house choice asks for the latest end date and the largest reading of a house.
+  t.compoundIndexes = {{S("房间编号"), S("计费终止日期"), S("本月读数")}};
+  return t;
 }
 
 TableDef statistics(const char* name, const char* label, const char* count, QStringList rows) {
@@ -138,14 +147,26 @@ QVector<TableDef> makeTables() {
   t << meteredCharge("tabsmoney", "水表编号");
   t << meteredCharge("tabdianmoney", "电表编号");
   t << meteredCharge("tabmqmoney", "煤气表编号");
-  t << table("tabcnmoney",
-             {C("采暖费编号", kNumber), C("户主姓名", kPerson), rate("收费标准"), D("计费起始日期"),
-              D("计费终止日期"), area("建筑面积"), N("应收金额", 10, 2), amount("实收金额"), C("房间编号", kHouseKey)},
-             "采暖费编号", true, {S("房间编号"), S("户主姓名"), S("计费终止日期")});
-  t << table("tabothermoney",
-             {C("收费编号", kNumber), C("房间编号", kHouseKey), C("户主姓名", kPerson), C("科目名称", 30),
-              rate("收费标准"), amount("应收金额"), amount("实收金额"), D("计费起始日期"), D("计费终止日期")},
-             "收费编号", true, {S("房间编号"), S("户主姓名"), S("计费终止日期")});
+  {
+    // Amount due = area (6 decimals) x rate (3 decimals).
+    TableDef h = table("tabcnmoney",
+                       {C("采暖费编号", kNumber), C("户主姓名", kPerson), money(rate("收费标准")), D("计费起始日期"),
+                        D("计费终止日期"), area("建筑面积"), money(N("应收金额", 11, 9)), money(amount("实收金额")),
+                        C("房间编号", kHouseKey)},
+                       "采暖费编号", true, {S("房间编号"), S("户主姓名"), S("计费终止日期")});
+    h.compoundIndexes = {{S("房间编号"), S("计费终止日期")}};
+    t << h;
+  }
+  {
+    TableDef o = table("tabothermoney",
+                       {C("收费编号", kNumber), C("房间编号", kHouseKey), C("户主姓名", kPerson), C("科目名称", 30),
+                        money(rate("收费标准")), money(amount("应收金额")), money(amount("实收金额")), D("计费起始日期"),
+                        D("计费终止日期")},
+                       "收费编号", true, {S("房间编号"), S("户主姓名"), S("计费终止日期")});
+    // An item's start date: the latest end date of the house's charges of that item.
+    o.compoundIndexes = {{S("房间编号"), S("科目名称"), S("计费终止日期")}};
+    t << o;
+  }
   t << table("tabpb",
              {C("编号", kNumber), C("执勤人", kPerson), C("执勤目的", kText), C("执勤岗位", kText),
               C("巡逻路线", kText), M("当发生事"), C("事故处理情况", 100), D("日期")},

@@ -180,7 +180,7 @@ TEST(Store, OlderFileIsUpgradedOnceWhenOpened) {
   EXPECT_TRUE(index.value().value(0).toString().contains("length")) << index.value().value(0).toString().toStdString();
   auto version = opened->exec(Database::Main, "PRAGMA user_version");
   ASSERT_TRUE(version.ok() && version.value().next());
-  EXPECT_EQ(version.value().value(0).toInt(), 2);
+  EXPECT_EQ(version.value().value(0).toInt(), 3);
 
   EXPECT_EQ(column(*opened, "tabsmoney", "水表编号"), (QStringList{"SB00012", "SB00007", "SB00007 "}));
   EXPECT_EQ(column(*opened, "tabsmoney", "户主姓名"), (QStringList{"张三", "", ""}));
@@ -188,6 +188,28 @@ TEST(Store, OlderFileIsUpgradedOnceWhenOpened) {
   EXPECT_EQ(opened->insertNumbered("tabsmoney", {}, "SB").value(), "SB00013");
   // The key that kept its blanks (its trimmed form was taken) still counts as that key.
   EXPECT_EQ(opened->count(Select("tabsmoney").where(equals("水表编号", "SB00007"))).value(), 2);
+}
+
+// A file of the version before the charges' lookup indexes gets them when opened, for every
+// charge table, and keeps the rows as they are (the trimming step ran before).
+TEST(Store, FileWithoutChargeLookupIndexesGetsThem) {
+  test::TestContext t;
+  const QStringList indexes{"tabsmoney_房间编号_计费终止日期_本月读数", "tabdianmoney_房间编号_计费终止日期_本月读数",
+                            "tabmqmoney_房间编号_计费终止日期_本月读数", "tabcnmoney_房间编号_计费终止日期",
+                            "tabothermoney_房间编号_科目名称_计费终止日期"};
+  {
+    auto old = t.openSecondStore();
+    for (const QString& ix : indexes) ASSERT_TRUE(old->exec(Database::Main, "DROP INDEX \"" + ix + "\"").ok()) << ix.toStdString();
+    ASSERT_TRUE(old->exec(Database::Main, "PRAGMA user_version=2").ok());
+    ASSERT_TRUE(old->exec(Database::Main, "INSERT INTO tabbminfo VALUES ('南 ')").ok());
+  }
+  auto opened = t.openSecondStore();
+  for (const QString& ix : indexes) {
+    auto q = opened->exec(Database::Main, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {ix});
+    ASSERT_TRUE(q.ok());
+    EXPECT_TRUE(q.value().next()) << ix.toStdString();
+  }
+  EXPECT_EQ(column(*opened, "tabbminfo", "部门名称"), QStringList{"南 "});
 }
 
 // Rows another tool writes with trailing blanks while the program runs compare equal apart from
