@@ -27,20 +27,20 @@ const char* kEstateInsert =
     "INSERT INTO tabxqinfo (小区编号, 小区名称, 小区说明, 负责人, 楼栋数, 总户数, 建筑面积, 居住面积, 占地面积, 绿化面积, "
     "地址, 备注, 照片, 竣工日期, 交工日期) VALUES (?,'','','',0,0,0,0,0,0,'','',?,NULL,NULL)";
 
-// Estates 1..n inserted with the C API, one transaction.
-void insertEstatesDirectly(sqlite3* h, int n, const QByteArray& picture) {
-  sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+// Estates 1..n inserted with the C API, one transaction; false when any step failed.
+bool insertEstatesDirectly(sqlite3* h, int n, const QByteArray& picture) {
+  bool ok = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(h, kEstateInsert, -1, &st, nullptr);
-  for (int i = 1; i <= n; ++i) {
+  ok = ok && sqlite3_prepare_v2(h, kEstateInsert, -1, &st, nullptr) == SQLITE_OK;
+  for (int i = 1; ok && i <= n; ++i) {
     const QByteArray number = QByteArray::number(i);
     sqlite3_bind_text(st, 1, number.constData(), int(number.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, picture.constData(), int(picture.size()), SQLITE_STATIC);
-    sqlite3_step(st);
+    ok = sqlite3_step(st) == SQLITE_DONE;
     sqlite3_reset(st);
   }
   sqlite3_finalize(st);
-  sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+  return sqlite3_exec(h, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
 }
 
 void emptyEstates(Store& store) {
@@ -70,7 +70,9 @@ void Generate_Store(benchmark::State& state) {
 }
 
 void Generate_Sqlite(benchmark::State& state) {
-  generateRepeatedly(state, [](Store& store, int n) { insertEstatesDirectly(store.handle(Database::Main), n, kPicture.toUtf8()); });
+  generateRepeatedly(state, [&](Store& store, int n) {
+    if (!insertEstatesDirectly(store.handle(Database::Main), n, kPicture.toUtf8())) state.SkipWithError("insertion failed");
+  });
 }
 
 // A program folder holding n estates, made once per size and reused by later runs.
@@ -81,25 +83,30 @@ QString estatesFolder(int n) {
   QDir(folder).removeRecursively();
   QDir().mkpath(folder + QStringLiteral("/images"));
   auto store = openStore(database);
-  insertEstatesDirectly(store->handle(Database::Main), n, kPicture.toUtf8());
+  if (!insertEstatesDirectly(store->handle(Database::Main), n, kPicture.toUtf8())) qFatal("could not fill %s", qPrintable(folder));
   QFile ready(database + QStringLiteral("/estates.ready"));
   ready.open(QIODevice::WriteOnly);
   return folder;
 }
 
-// One "下一个" of the registration screen: the step, the record read and shown in 15 inputs.
+// One "下一个" of the registration screen: the step, the record read and shown in 15 inputs. Each
+// step must land on a later record and show its number.
 void NextStep(benchmark::State& state) {
   const QString folder = estatesFolder(int(state.range(0)));
   auto ctx = benchContext(folder);
   EstateRegistration screen(*ctx);
   screen.show();
+  RecordCursor* cursor = screen.navigation()->cursor();
   for (auto _ : state) {
+    const qint64 before = cursor->currentRowid();
     screen.navigation()->next();
-    if (!screen.navigation()->nextButton()->isEnabled()) {  // the last record: start again
-      state.PauseTiming();
-      screen.navigation()->first();
-      state.ResumeTiming();
-    }
+    state.PauseTiming();
+    if (cursor->currentRowid() <= before ||
+        screen.inputs()->value("小区编号").toString() != cursor->current()->value("小区编号").toString() ||
+        !dialogsOf(*ctx).boxes().isEmpty())
+      state.SkipWithError("no step to the next record");
+    if (!screen.navigation()->nextButton()->isEnabled()) screen.navigation()->first();  // the last record: start again
+    state.ResumeTiming();
   }
 }
 

@@ -46,10 +46,14 @@ void HouseGeneration_Screen(benchmark::State& state) {
     QPushButton* start = nullptr;
     for (QPushButton* b : screen->findChildren<QPushButton*>())
       if (b->text() == QStringLiteral("开始生成")) start = b;
+    bench::dialogsOf(*ctx).clear();
     state.ResumeTiming();
     start->click();  // the duplicate check, the question (Yes), 3,000 inserts, the closing
     state.PauseTiming();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (ctx->store().count(Select("tabfwinfo")).value() != kUnits * kFloors * kPerFloor ||
+        bench::dialogsOf(*ctx).questions().size() != 1 || !bench::dialogsOf(*ctx).boxes().isEmpty())
+      state.SkipWithError("houses not generated");
     state.ResumeTiming();
   }
   state.counters["houses"] = static_cast<double>(ctx->store().count(Select("tabfwinfo")).value());
@@ -86,6 +90,9 @@ void HouseGeneration_Sqlite(benchmark::State& state) {
         }
     sqlite3_finalize(st);
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    state.PauseTiming();
+    if (ctx->store().count(Select("tabfwinfo")).value() != kUnits * kFloors * kPerFloor) state.SkipWithError("houses not inserted");
+    state.ResumeTiming();
   }
 }
 
