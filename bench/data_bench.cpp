@@ -24,7 +24,10 @@ void NextNumber_Store(benchmark::State& state) {
   const TableDef& charges = tableDef("tabsmoney");
   for (auto _ : state) {
     auto number = store->nextNumber(charges, "SB");
-    if (!number || number.value() != expected) state.SkipWithError("wrong next number");
+    if (!number || number.value() != expected) {
+      state.SkipWithError("wrong next number");
+      break;
+    }
   }
 }
 
@@ -51,7 +54,10 @@ void NextNumber_Sqlite(benchmark::State& state) {
       }
     }
     sqlite3_finalize(st);
-    if (expected != next) state.SkipWithError("wrong next number");
+    if (expected != next) {
+      state.SkipWithError("wrong next number");
+      break;
+    }
   }
 }
 
@@ -76,8 +82,14 @@ void DeleteOne_Store(benchmark::State& state) {
     state.ResumeTiming();
     auto r = store->removeWithBlanks("tabsmoney", "水表编号", key);
     state.PauseTiming();
-    if (!r || r.value() != 1) state.SkipWithError("nothing deleted");
-    if (!store->insert("tabsmoney", record)) state.SkipWithError("could not put the record back");
+    if (!r || r.value() != 1) {
+      state.SkipWithError("nothing deleted");
+      break;
+    }
+    if (!store->insert("tabsmoney", record)) {
+      state.SkipWithError("could not put the record back");
+      break;
+    }
     state.ResumeTiming();
   }
 }
@@ -101,8 +113,14 @@ void DeleteOne_Sqlite(benchmark::State& state) {
     const bool committed = sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_exec(h, "PRAGMA incremental_vacuum", nullptr, nullptr, nullptr);
     state.PauseTiming();
-    if (!deleted || !committed) state.SkipWithError("nothing deleted");
-    if (!store->insert("tabsmoney", record)) state.SkipWithError("could not put the record back");
+    if (!deleted || !committed) {
+      state.SkipWithError("nothing deleted");
+      break;
+    }
+    if (!store->insert("tabsmoney", record)) {
+      state.SkipWithError("could not put the record back");
+      break;
+    }
     state.ResumeTiming();
   }
 }
@@ -114,7 +132,10 @@ void OpenGrid_Store(benchmark::State& state) {
   const long before = residentKb();
   for (auto _ : state) {
     GridModel model(store);
-    if (!model.setSelection(Select("tabsmoney")) || model.rowCount() != GridModel::kPageSize) state.SkipWithError("no first page");
+    if (!model.setSelection(Select("tabsmoney")) || model.rowCount() != GridModel::kPageSize) {
+      state.SkipWithError("no first page");
+      break;
+    }
     benchmark::DoNotOptimize(model.index(0, 0).data());
   }
   GridModel open(store);
@@ -134,7 +155,10 @@ void OpenGrid_Sqlite(benchmark::State& state) {
     while (sqlite3_step(st) == SQLITE_ROW && ++rows)
       for (int c = 0; c < 12; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
     sqlite3_finalize(st);
-    if (rows != GridModel::kPageSize) state.SkipWithError("no first page");
+    if (rows != GridModel::kPageSize) {
+      state.SkipWithError("no first page");
+      break;
+    }
   }
 }
 
@@ -143,7 +167,10 @@ void FirstRows_Store(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   for (auto _ : state) {
     GridModel model(store);
-    if (!model.setSelection(Select("tabsmoney")) || model.rowCount() != GridModel::kPageSize) state.SkipWithError("no first page");
+    if (!model.setSelection(Select("tabsmoney")) || model.rowCount() != GridModel::kPageSize) {
+      state.SkipWithError("no first page");
+      break;
+    }
     benchmark::DoNotOptimize(model.index(0, 0).data());
   }
 }
@@ -158,7 +185,10 @@ void Count_Store(benchmark::State& state) {
     model.setSelection(Select("tabsmoney"));
     state.ResumeTiming();
     QCoreApplication::processEvents();  // the count queued after the first page
-    if (model.rowCount() != expected) state.SkipWithError("count differs");
+    if (model.rowCount() != expected) {
+      state.SkipWithError("count differs");
+      break;
+    }
   }
 }
 
@@ -168,7 +198,10 @@ void Count_Sqlite(benchmark::State& state) {
   for (auto _ : state) {
     sqlite3_stmt* st;
     sqlite3_prepare_v2(h, "SELECT count(*) FROM tabsmoney", -1, &st, nullptr);
-    if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_int64(st, 0) < state.range(0) / 2) state.SkipWithError("count differs");
+    if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_int64(st, 0) < state.range(0) / 2) {
+      state.SkipWithError("count differs");
+      break;
+    }
     sqlite3_finalize(st);
   }
 }
@@ -185,7 +218,10 @@ void JumpToEnd_Store(benchmark::State& state) {
     model.setSelection(Select("tabsmoney"));
     QCoreApplication::processEvents();
     state.ResumeTiming();
-    if (model.index(model.rowCount() - 1, 0).data().toString() != last) state.SkipWithError("wrong last row");
+    if (model.index(model.rowCount() - 1, 0).data().toString() != last) {
+      state.SkipWithError("wrong last row");
+      break;
+    }
   }
   state.counters["added_rss_kb"] = static_cast<double>(residentKb() - before);
 }
@@ -201,7 +237,10 @@ void JumpToEnd_Sqlite(benchmark::State& state) {
     while (sqlite3_step(st) == SQLITE_ROW && ++rows)
       for (int c = 0; c < 12; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
     sqlite3_finalize(st);
-    if (rows != GridModel::kPageSize) state.SkipWithError("no last page");
+    if (rows != GridModel::kPageSize) {
+      state.SkipWithError("no last page");
+      break;
+    }
   }
 }
 
@@ -212,7 +251,10 @@ void LikeSearch_Store(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   for (auto _ : state) {
     auto rows = store->select(Select("tabsmoney").where(queryCondition("户主姓名", QueryOp::Like, QueryStyle::Plain, "住户4999")));
-    if (!rows || rows.value().size() != ownerMatches(state)) state.SkipWithError("wrong matches");
+    if (!rows || rows.value().size() != ownerMatches(state)) {
+      state.SkipWithError("wrong matches");
+      break;
+    }
   }
 }
 
@@ -227,7 +269,10 @@ void LikeSearch_Sqlite(benchmark::State& state) {
     while (sqlite3_step(st) == SQLITE_ROW && ++rows)
       for (int c = 0; c < 12; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
     sqlite3_finalize(st);
-    if (rows != ownerMatches(state)) state.SkipWithError("wrong matches");
+    if (rows != ownerMatches(state)) {
+      state.SkipWithError("wrong matches");
+      break;
+    }
   }
 }
 

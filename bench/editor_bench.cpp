@@ -49,30 +49,33 @@ void emptyEstates(Store& store) {
 
 const QString kPicture = QStringLiteral("/opt/quorvane/images/emptyimage.bmp");
 
-// Generation of estates 1..n into an emptied table, the emptying outside the timing.
+// Generation of estates 1..n into an emptied table, the emptying outside the timing; each
+// generation must have inserted the n estates.
 template <class Insert>
 void generateRepeatedly(benchmark::State& state, Insert insert) {
   QTemporaryDir dir;
   auto store = openStore(dir.path());
   for (auto _ : state) {
+    const bool inserted = insert(*store, int(state.range(0)));
     state.PauseTiming();
+    if (!inserted || store->count(Select("tabxqinfo")).value() != state.range(0)) {
+      state.SkipWithError("generation failed");
+      break;
+    }
     emptyEstates(*store);
     state.ResumeTiming();
-    insert(*store, int(state.range(0)));
   }
 }
 
 void Generate_Store(benchmark::State& state) {
-  generateRepeatedly(state, [&](Store& store, int n) {
+  generateRepeatedly(state, [](Store& store, int n) {
     auto r = generateEstates(store, kPicture, 1, n);
-    if (!r || r.value() != n) state.SkipWithError("generation failed");
+    return r && r.value() == n;
   });
 }
 
 void Generate_Sqlite(benchmark::State& state) {
-  generateRepeatedly(state, [&](Store& store, int n) {
-    if (!insertEstatesDirectly(store.handle(Database::Main), n, kPicture.toUtf8())) state.SkipWithError("insertion failed");
-  });
+  generateRepeatedly(state, [](Store& store, int n) { return insertEstatesDirectly(store.handle(Database::Main), n, kPicture.toUtf8()); });
 }
 
 // A program folder holding n estates, made once per size and reused by later runs.
@@ -103,8 +106,10 @@ void NextStep(benchmark::State& state) {
     state.PauseTiming();
     if (cursor->currentRowid() <= before ||
         screen.inputs()->value("小区编号").toString() != cursor->current()->value("小区编号").toString() ||
-        !dialogsOf(*ctx).boxes().isEmpty())
+        !dialogsOf(*ctx).boxes().isEmpty()) {
       state.SkipWithError("no step to the next record");
+      break;
+    }
     if (!screen.navigation()->nextButton()->isEnabled()) screen.navigation()->first();  // the last record: start again
     state.ResumeTiming();
   }

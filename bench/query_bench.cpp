@@ -27,12 +27,10 @@ std::unique_ptr<AppContext> contextOn(int records) {
   return benchContext(folder, openStore(folder));
 }
 
-// False (the benchmark failing with the box's text) when the screen showed a box.
-bool noBox(benchmark::State& state, AppContext& ctx) {
+// The first box the screen showed ("" for none): any box means the operation did not go through.
+QString firstBox(AppContext& ctx) {
   BenchDialogs& dialogs = dialogsOf(ctx);
-  if (dialogs.boxes().isEmpty() && dialogs.questions().isEmpty()) return true;
-  state.SkipWithError(qPrintable(dialogs.boxes().isEmpty() ? dialogs.questions().first() : dialogs.boxes().first()));
-  return false;
+  return !dialogs.boxes().isEmpty() ? dialogs.boxes().first() : dialogs.questions().value(0);
 }
 
 // The same first page the grid reads, straight through the C API; the rows read.
@@ -53,7 +51,10 @@ int readFirstPage(sqlite3* h, const char* sql, const QByteArray& value = {}) {
 void direct(benchmark::State& state, const char* sql, const QByteArray& value, int expectedRows) {
   auto store = openStore(chargesFolder(state.range(0)));
   for (auto _ : state)
-    if (readFirstPage(store->handle(Database::Main), sql, value) != expectedRows) state.SkipWithError("wrong rows");
+    if (readFirstPage(store->handle(Database::Main), sql, value) != expectedRows) {
+      state.SkipWithError("wrong rows");
+      break;
+    }
 }
 
 int firstPage(qint64 matches) { return int(std::min<qint64>(matches, GridModel::kPageSize)); }
@@ -68,17 +69,24 @@ void OpenWaterQuery_Screen(benchmark::State& state) {
   for (auto _ : state) {
     QWidget* w = ctx->screens().open("水费查询管理");
     auto* panel = qobject_cast<QueryPanel*>(w);
-    if (!panel || panel->results()->rowCount() != expected) state.SkipWithError("no first rows");
+    if (!panel || panel->results()->rowCount() != expected) {
+      state.SkipWithError("no first rows");
+      break;
+    }
     state.PauseTiming();
-    noBox(state, *ctx);
+    const QString box = firstBox(*ctx);
     delete w;
+    if (!box.isEmpty()) {
+      state.SkipWithError(qPrintable(box));
+      break;
+    }
     state.ResumeTiming();
   }
   QWidget* w = ctx->screens().open("水费查询管理");
   QCoreApplication::processEvents();
   auto* panel = qobject_cast<QueryPanel*>(w);
   if (!panel || !panel->results()->counted() || panel->results()->rowCount() != state.range(0)) state.SkipWithError("not counted");
-  noBox(state, *ctx);
+  if (const QString box = firstBox(*ctx); !box.isEmpty()) state.SkipWithError(qPrintable(box));
   const long opened = residentKb();
   delete w;
   state.counters["rss_mb"] = static_cast<double>(opened) / 1024;
@@ -101,7 +109,10 @@ void search(benchmark::State& state, QueryScreenSpec spec, const QString& field,
   in->valueBox()->setText(value);
   for (auto _ : state) {
     panel.search();
-    if (panel.results()->rowCount() != firstPage(matches) || !noBox(state, *ctx)) state.SkipWithError("wrong first rows");
+    if (panel.results()->rowCount() != firstPage(matches) || !firstBox(*ctx).isEmpty()) {
+      state.SkipWithError(qPrintable(QStringLiteral("wrong first rows ") + firstBox(*ctx)));
+      break;
+    }
   }
   QCoreApplication::processEvents();  // the count of the result
   if (panel.results()->rowCount() != matches) state.SkipWithError("wrong count");

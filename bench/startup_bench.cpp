@@ -50,8 +50,14 @@ void startToWelcome(benchmark::State& state, bool firstStart) {
     shell->start();
     QCoreApplication::processEvents();  // the welcome screen is exposed and painted
     state.PauseTiming();
-    if (!shell->welcome() || !shell->welcome()->isVisible()) state.SkipWithError("no welcome screen");
-    if (!bench::dialogsOf(*ctx).boxes().isEmpty()) state.SkipWithError(qPrintable(bench::dialogsOf(*ctx).boxes().first()));
+    if (!shell->welcome() || !shell->welcome()->isVisible()) {
+      state.SkipWithError("no welcome screen");
+      break;
+    }
+    if (!bench::dialogsOf(*ctx).boxes().isEmpty()) {
+      state.SkipWithError(qPrintable(bench::dialogsOf(*ctx).boxes().first()));
+      break;
+    }
     shell->quit();
     shell.reset();
     ctx.reset();
@@ -73,7 +79,10 @@ void BareWindowWithPicture(benchmark::State& state) {
     label->show();
     QCoreApplication::processEvents();
     state.PauseTiming();
-    if (label->pixmap().isNull() || !label->isVisible()) state.SkipWithError("no picture shown");
+    if (label->pixmap().isNull() || !label->isVisible()) {
+      state.SkipWithError("no picture shown");
+      break;
+    }
     label.reset();
     state.ResumeTiming();
   }
