@@ -100,6 +100,7 @@ void NextStep(benchmark::State& state) {
   EstateRegistration screen(*ctx);
   screen.show();
   RecordCursor* cursor = screen.navigation()->cursor();
+  const qint64 last = ctx->store().first(Select("tabxqinfo").orderByRowid(true)).value()->value("rowid").toLongLong();
   for (auto _ : state) {
     const qint64 before = cursor->currentRowid();
     screen.navigation()->next();
@@ -110,7 +111,7 @@ void NextStep(benchmark::State& state) {
       state.SkipWithError("no step to the next record");
       break;
     }
-    if (!screen.navigation()->nextButton()->isEnabled()) screen.navigation()->first();  // the last record: start again
+    if (cursor->currentRowid() == last) screen.navigation()->first();  // the last record: start again
     state.ResumeTiming();
   }
 }
