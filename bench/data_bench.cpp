@@ -4,7 +4,8 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-
+#include <cstdio>
+#include <cstdlib>
 
 #include "support/bench_support.h"
 #include "data/grid_model.h"
@@ -15,34 +16,81 @@ using namespace quorvane::bench;
 
 namespace {
 
+// The next number of a table holding charges SB00001 up to SB<records>: the largest key found by
+// the (length, key) index walked from its end, so at 1,000,000 it is past the five digits.
 void NextNumber_Store(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(store->nextNumber(tableDef("tabsmoney"), "SB"));
-}
-
-void NextNumber_Sqlite(benchmark::State& state) {
-  auto store = openStore(chargesFolder(state.range(0)));
-  sqlite3* h = store->handle(Database::Main);
+  const QString expected = chargeNumber(int(state.range(0)) + 1);
+  const TableDef& charges = tableDef("tabsmoney");
   for (auto _ : state) {
-    sqlite3_stmt* st;
-    sqlite3_prepare_v2(h, "SELECT max(水表编号) FROM tabsmoney", -1, &st, nullptr);
-    sqlite3_step(st);
-    benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
+    auto number = store->nextNumber(charges, "SB");
+    if (!number || number.value() != expected) {
+      state.SkipWithError("wrong next number");
+      break;
+    }
   }
 }
 
-// Delete one record (with physical removal) and put it back outside the timing.
+// The same lookup written directly: the store's statement on the C API, prepared for each call as
+// the store does, and the number after it formed by hand.
+void NextNumber_Sqlite(benchmark::State& state) {
+  auto store = openStore(chargesFolder(state.range(0)));
+  sqlite3* h = store->handle(Database::Main);
+  const QByteArray expected = chargeNumber(int(state.range(0)) + 1).toUtf8();
+  const char* sql =
+      "SELECT 水表编号 FROM tabsmoney INDEXED BY tabsmoney_number WHERE length(水表编号) > ?1 AND 水表编号 >= ?2 "
+      "AND 水表编号 < ?3 AND substr(水表编号, ?1 + 1) NOT GLOB '*[^0-9]*' "
+      "ORDER BY length(水表编号) DESC, 水表编号 DESC LIMIT 1";
+  for (auto _ : state) {
+    sqlite3_stmt* st = nullptr;
+    char next[32] = "";
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_int(st, 1, 2);
+      sqlite3_bind_text(st, 2, "SB0", -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 3, "SB:", -1, SQLITE_STATIC);
+      if (sqlite3_step(st) == SQLITE_ROW) {
+        const char* largest = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        std::snprintf(next, sizeof next, "SB%05lld", std::atoll(largest + 2) + 1);
+      }
+    }
+    sqlite3_finalize(st);
+    if (expected != next) {
+      state.SkipWithError("wrong next number");
+      break;
+    }
+  }
+}
+
+// The charge of a number as stored, to be put back after its deletion (without its rowid).
+Record chargeOf(Store& store, const QString& number) {
+  auto r = store.first(Select("tabsmoney").where(equals("水表编号", number)));
+  if (!r || !r.value()) qFatal("no charge %s", qPrintable(number));
+  Record record = *r.value();
+  record.remove(QStringLiteral("rowid"));
+  return record;
+}
+
+// Delete one record (with physical removal); the record is read before and put back after, both
+// outside the timing, so the table stays as it was made.
 void DeleteOne_Store(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   int i = 1;
   for (auto _ : state) {
+    state.PauseTiming();
     const QString key = chargeNumber(i++);
+    const Record record = chargeOf(*store, key);
+    state.ResumeTiming();
     auto r = store->removeWithBlanks("tabsmoney", "水表编号", key);
     state.PauseTiming();
-    store->insert("tabsmoney", {{"水表编号", key}, {"户主姓名", "张住户1"}, {"房间编号", "花园小区1号楼1001"}});
+    if (!r || r.value() != 1) {
+      state.SkipWithError("nothing deleted");
+      break;
+    }
+    if (!store->insert("tabsmoney", record)) {
+      state.SkipWithError("could not put the record back");
+      break;
+    }
     state.ResumeTiming();
-    benchmark::DoNotOptimize(r);
   }
 }
 
@@ -51,30 +99,49 @@ void DeleteOne_Sqlite(benchmark::State& state) {
   sqlite3* h = store->handle(Database::Main);
   int i = 1;
   for (auto _ : state) {
-    const QByteArray key = chargeNumber(i++).toUtf8();
-    sqlite3_stmt* st;
+    state.PauseTiming();
+    const QString number = chargeNumber(i++);
+    const QByteArray key = number.toUtf8();
+    const Record record = chargeOf(*store, number);
+    state.ResumeTiming();
+    sqlite3_stmt* st = nullptr;
     sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_prepare_v2(h, "DELETE FROM tabsmoney WHERE 水表编号 = ? OR 水表编号 = ''", -1, &st, nullptr);
     sqlite3_bind_text(st, 1, key.constData(), -1, SQLITE_STATIC);
-    sqlite3_step(st);
+    const bool deleted = sqlite3_step(st) == SQLITE_DONE && sqlite3_changes(h) == 1;
     sqlite3_finalize(st);
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    const bool committed = sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_exec(h, "PRAGMA incremental_vacuum", nullptr, nullptr, nullptr);
     state.PauseTiming();
-    store->insert("tabsmoney", {{"水表编号", QString::fromUtf8(key)}, {"户主姓名", "张住户1"}});
+    if (!deleted || !committed) {
+      state.SkipWithError("nothing deleted");
+      break;
+    }
+    if (!store->insert("tabsmoney", record)) {
+      state.SkipWithError("could not put the record back");
+      break;
+    }
     state.ResumeTiming();
   }
 }
 
-// Open a grid over the whole table: the time until its first rows are there.
+// Open a grid over the whole table: the time until its first rows are there. Its memory is read
+// while a grid is open, once it has also been counted.
 void OpenGrid_Store(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   const long before = residentKb();
   for (auto _ : state) {
     GridModel model(store);
-    model.setSelection(Select("tabsmoney"));
+    if (!model.setSelection(Select("tabsmoney")) || model.rowCount() != GridModel::kPageSize) {
+      state.SkipWithError("no first page");
+      break;
+    }
     benchmark::DoNotOptimize(model.index(0, 0).data());
   }
+  GridModel open(store);
+  open.setSelection(Select("tabsmoney"));
+  QCoreApplication::processEvents();
+  if (!open.counted() || open.rowCount() != state.range(0)) state.SkipWithError("grid not counted");
   state.counters["added_rss_kb"] = static_cast<double>(residentKb() - before);
 }
 
@@ -84,9 +151,14 @@ void OpenGrid_Sqlite(benchmark::State& state) {
   for (auto _ : state) {
     sqlite3_stmt* st;
     sqlite3_prepare_v2(h, "SELECT rowid, * FROM tabsmoney ORDER BY rowid LIMIT 256", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
+    int rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW && ++rows)
       for (int c = 0; c < 12; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
     sqlite3_finalize(st);
+    if (rows != GridModel::kPageSize) {
+      state.SkipWithError("no first page");
+      break;
+    }
   }
 }
 
@@ -95,7 +167,10 @@ void FirstRows_Store(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   for (auto _ : state) {
     GridModel model(store);
-    if (!model.setSelection(Select("tabsmoney")) || model.rowCount() != GridModel::kPageSize) state.SkipWithError("no first page");
+    if (!model.setSelection(Select("tabsmoney")) || model.rowCount() != GridModel::kPageSize) {
+      state.SkipWithError("no first page");
+      break;
+    }
     benchmark::DoNotOptimize(model.index(0, 0).data());
   }
 }
@@ -110,7 +185,10 @@ void Count_Store(benchmark::State& state) {
     model.setSelection(Select("tabsmoney"));
     state.ResumeTiming();
     QCoreApplication::processEvents();  // the count queued after the first page
-    if (model.rowCount() != expected) state.SkipWithError("count differs");
+    if (model.rowCount() != expected) {
+      state.SkipWithError("count differs");
+      break;
+    }
   }
 }
 
@@ -120,7 +198,10 @@ void Count_Sqlite(benchmark::State& state) {
   for (auto _ : state) {
     sqlite3_stmt* st;
     sqlite3_prepare_v2(h, "SELECT count(*) FROM tabsmoney", -1, &st, nullptr);
-    if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_int64(st, 0) < state.range(0) / 2) state.SkipWithError("count differs");
+    if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_int64(st, 0) < state.range(0) / 2) {
+      state.SkipWithError("count differs");
+      break;
+    }
     sqlite3_finalize(st);
   }
 }
@@ -137,7 +218,10 @@ void JumpToEnd_Store(benchmark::State& state) {
     model.setSelection(Select("tabsmoney"));
     QCoreApplication::processEvents();
     state.ResumeTiming();
-    if (model.index(model.rowCount() - 1, 0).data().toString() != last) state.SkipWithError("wrong last row");
+    if (model.index(model.rowCount() - 1, 0).data().toString() != last) {
+      state.SkipWithError("wrong last row");
+      break;
+    }
   }
   state.counters["added_rss_kb"] = static_cast<double>(residentKb() - before);
 }
@@ -153,16 +237,24 @@ void JumpToEnd_Sqlite(benchmark::State& state) {
     while (sqlite3_step(st) == SQLITE_ROW && ++rows)
       for (int c = 0; c < 12; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
     sqlite3_finalize(st);
-    if (rows != GridModel::kPageSize) state.SkipWithError("no last page");
+    if (rows != GridModel::kPageSize) {
+      state.SkipWithError("no last page");
+      break;
+    }
   }
 }
 
-// A "like" search on the owner's name, all matching records read.
+// A "like" search on the owner's name, all matching records read: one owner in 5,000 records.
+int ownerMatches(const benchmark::State& state) { return int(state.range(0) / 5000); }
+
 void LikeSearch_Store(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   for (auto _ : state) {
     auto rows = store->select(Select("tabsmoney").where(queryCondition("户主姓名", QueryOp::Like, QueryStyle::Plain, "住户4999")));
-    benchmark::DoNotOptimize(rows);
+    if (!rows || rows.value().size() != ownerMatches(state)) {
+      state.SkipWithError("wrong matches");
+      break;
+    }
   }
 }
 
@@ -173,9 +265,14 @@ void LikeSearch_Sqlite(benchmark::State& state) {
     sqlite3_stmt* st;
     sqlite3_prepare_v2(h, "SELECT rowid, * FROM tabsmoney WHERE instr(户主姓名, ?) > 0 ORDER BY rowid", -1, &st, nullptr);
     sqlite3_bind_text(st, 1, "住户4999", -1, SQLITE_STATIC);
-    while (sqlite3_step(st) == SQLITE_ROW)
+    int rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW && ++rows)
       for (int c = 0; c < 12; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
     sqlite3_finalize(st);
+    if (rows != ownerMatches(state)) {
+      state.SkipWithError("wrong matches");
+      break;
+    }
   }
 }
 

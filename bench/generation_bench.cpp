@@ -46,10 +46,18 @@ void HouseGeneration_Screen(benchmark::State& state) {
     QPushButton* start = nullptr;
     for (QPushButton* b : screen->findChildren<QPushButton*>())
       if (b->text() == QStringLiteral("开始生成")) start = b;
+    bench::dialogsOf(*ctx).clear();
     state.ResumeTiming();
     start->click();  // the duplicate check, the question (Yes), 3,000 inserts, the closing
     state.PauseTiming();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const bench::BenchDialogs& dialogs = bench::dialogsOf(*ctx);
+    // One question answered Yes, then the one box that tells the houses were saved.
+    if (ctx->store().count(Select("tabfwinfo")).value() != kUnits * kFloors * kPerFloor || dialogs.questions().size() != 1 ||
+        dialogs.boxes() != QStringList{QStringLiteral("房屋信息生成: 数据保存成功！")}) {
+      state.SkipWithError(qPrintable(QStringLiteral("houses not generated ") + dialogs.boxes().value(0)));
+      break;
+    }
     state.ResumeTiming();
   }
   state.counters["houses"] = static_cast<double>(ctx->store().count(Select("tabfwinfo")).value());
@@ -86,6 +94,12 @@ void HouseGeneration_Sqlite(benchmark::State& state) {
         }
     sqlite3_finalize(st);
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    state.PauseTiming();
+    if (ctx->store().count(Select("tabfwinfo")).value() != kUnits * kFloors * kPerFloor) {
+      state.SkipWithError("houses not inserted");
+      break;
+    }
+    state.ResumeTiming();
   }
 }
 

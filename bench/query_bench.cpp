@@ -4,9 +4,15 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <algorithm>
+
+#include "data/grid_model.h"
 #include "data/store.h"
 #include "finance/fee_queries.h"
 #include "shell/core/app_context.h"
+#include "support/bench_context.h"
 #include "support/bench_support.h"
 
 using namespace quorvane;
@@ -14,14 +20,21 @@ using namespace quorvane::bench;
 
 namespace {
 
+// The program over the charges, with dialogs that never block: a box the screen shows is
+// recorded, and the benchmark fails with its text.
 std::unique_ptr<AppContext> contextOn(int records) {
   const QString folder = chargesFolder(records);
-  return std::make_unique<AppContext>(folder, openStore(folder), std::make_unique<WidgetDialogs>(),
-                                      std::make_unique<Clock>());
+  return benchContext(folder, openStore(folder));
 }
 
-// The same first page the grid reads, straight through the C API.
-void readFirstPage(sqlite3* h, const char* sql, const QByteArray& value = {}) {
+// The first box the screen showed ("" for none): any box means the operation did not go through.
+QString firstBox(AppContext& ctx) {
+  BenchDialogs& dialogs = dialogsOf(ctx);
+  return !dialogs.boxes().isEmpty() ? dialogs.boxes().first() : dialogs.questions().value(0);
+}
+
+// The same first page the grid reads, straight through the C API; the rows read.
+int readFirstPage(sqlite3* h, const char* sql, const QByteArray& value = {}) {
   sqlite3_stmt* st;
   sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
   if (!value.isEmpty()) sqlite3_bind_text(st, 1, value.constData(), -1, SQLITE_STATIC);
@@ -31,39 +44,62 @@ void readFirstPage(sqlite3* h, const char* sql, const QByteArray& value = {}) {
     ++rows;
   }
   sqlite3_finalize(st);
-  benchmark::DoNotOptimize(rows);
+  return rows;
 }
 
-// The same first page read directly, again and again.
-void direct(benchmark::State& state, const char* sql, const QByteArray& value) {
+// The same first page read directly, again and again; it must hold the rows the screen shows.
+void direct(benchmark::State& state, const char* sql, const QByteArray& value, int expectedRows) {
   auto store = openStore(chargesFolder(state.range(0)));
-  for (auto _ : state) readFirstPage(store->handle(Database::Main), sql, value);
+  for (auto _ : state)
+    if (readFirstPage(store->handle(Database::Main), sql, value) != expectedRows) {
+      state.SkipWithError("wrong rows");
+      break;
+    }
 }
 
+int firstPage(qint64 matches) { return int(std::min<qint64>(matches, GridModel::kPageSize)); }
+
+// The opening until the first rows are there; the window is closed with the timer stopped. The
+// memory of the open screen is read after the last opening, while it is still open, once the
+// queued count has come and the window was painted.
 void OpenWaterQuery_Screen(benchmark::State& state) {
   auto ctx = contextOn(state.range(0));
+  const int expected = firstPage(state.range(0));
   const long before = residentKb();
-  long opened = 0;
   for (auto _ : state) {
     QWidget* w = ctx->screens().open("水费查询管理");
-    auto* panel = static_cast<QueryPanel*>(w);
-    benchmark::DoNotOptimize(panel->results()->index(0, 0).data());
+    auto* panel = qobject_cast<QueryPanel*>(w);
+    if (!panel || panel->results()->rowCount() != expected) {
+      state.SkipWithError("no first rows");
+      break;
+    }
     state.PauseTiming();
-    opened = residentKb();
+    const QString box = firstBox(*ctx);
     delete w;
+    if (!box.isEmpty()) {
+      state.SkipWithError(qPrintable(box));
+      break;
+    }
     state.ResumeTiming();
   }
+  QWidget* w = ctx->screens().open("水费查询管理");
+  QCoreApplication::processEvents();
+  auto* panel = qobject_cast<QueryPanel*>(w);
+  if (!panel || !panel->results()->counted() || panel->results()->rowCount() != state.range(0)) state.SkipWithError("not counted");
+  if (const QString box = firstBox(*ctx); !box.isEmpty()) state.SkipWithError(qPrintable(box));
+  const long opened = residentKb();
+  delete w;
   state.counters["rss_mb"] = static_cast<double>(opened) / 1024;
   state.counters["added_rss_kb"] = static_cast<double>(opened - before);
 }
 
 void OpenWaterQuery_Sqlite(benchmark::State& state) {
-  direct(state, "SELECT rowid, * FROM tabsmoney ORDER BY rowid LIMIT 256", {});
+  direct(state, "SELECT rowid, * FROM tabsmoney ORDER BY rowid LIMIT 256", {}, firstPage(state.range(0)));
 }
 
 // A search as the user runs it: the condition typed into an open query screen, then "查询".
 void search(benchmark::State& state, QueryScreenSpec spec, const QString& field, const QString& op,
-            const QString& value) {
+            const QString& value, qint64 matches) {
   auto ctx = contextOn(state.range(0));
   QueryPanel panel(*ctx, std::move(spec));
   QueryConditionInputs* in = panel.conditionInputs();
@@ -73,15 +109,37 @@ void search(benchmark::State& state, QueryScreenSpec spec, const QString& field,
   in->valueBox()->setText(value);
   for (auto _ : state) {
     panel.search();
-    benchmark::DoNotOptimize(panel.results()->index(0, 0).data());
+    if (panel.results()->rowCount() != firstPage(matches) || !firstBox(*ctx).isEmpty()) {
+      state.SkipWithError(qPrintable(QStringLiteral("wrong first rows ") + firstBox(*ctx)));
+      break;
+    }
   }
+  QCoreApplication::processEvents();  // the count of the result
+  if (panel.results()->rowCount() != matches) state.SkipWithError("wrong count");
   state.counters["rows"] = panel.results()->rowCount();
 }
 
-void LikeOwner_Screen(benchmark::State& state) { search(state, waterChargeQuery(), "户主姓名", "like", "住户4999"); }
+// The records a condition matches, counted directly.
+qint64 matching(const benchmark::State& state, const char* where, const QByteArray& value) {
+  auto store = openStore(chargesFolder(state.range(0)));
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(store->handle(Database::Main), (QByteArray("SELECT count(*) FROM tabsmoney WHERE ") + where).constData(),
+                     -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, value.constData(), -1, SQLITE_TRANSIENT);
+  const qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+  sqlite3_finalize(st);
+  return n;
+}
+qint64 ownerMatches(const benchmark::State& state) { return matching(state, "instr(户主姓名, ?) > 0", "住户4999"); }
+qint64 houseMatches(const benchmark::State& state) { return matching(state, "房间编号 = ?", "花园小区7号楼1007"); }
+
+void LikeOwner_Screen(benchmark::State& state) {
+  search(state, waterChargeQuery(), "户主姓名", "like", "住户4999", ownerMatches(state));
+}
 
 void LikeOwner_Sqlite(benchmark::State& state) {
-  direct(state, "SELECT rowid, * FROM tabsmoney WHERE instr(户主姓名, ?) > 0 ORDER BY rowid LIMIT 256", "住户4999");
+  direct(state, "SELECT rowid, * FROM tabsmoney WHERE instr(户主姓名, ?) > 0 ORDER BY rowid LIMIT 256", "住户4999",
+         firstPage(ownerMatches(state)));
 }
 
 // The keyed style over the same water charges: "=" is equality, served by the house index.
@@ -91,10 +149,13 @@ QueryScreenSpec keyedWaterQuery() {
   return spec;
 }
 
-void EqualHouse_Screen(benchmark::State& state) { search(state, keyedWaterQuery(), "房间编号", "=", "花园小区7号楼1007"); }
+void EqualHouse_Screen(benchmark::State& state) {
+  search(state, keyedWaterQuery(), "房间编号", "=", "花园小区7号楼1007", houseMatches(state));
+}
 
 void EqualHouse_Sqlite(benchmark::State& state) {
-  direct(state, "SELECT rowid, * FROM tabsmoney WHERE 房间编号 = ? ORDER BY 水表编号 LIMIT 256 OFFSET 0", "花园小区7号楼1007");
+  direct(state, "SELECT rowid, * FROM tabsmoney WHERE 房间编号 = ? ORDER BY 水表编号 LIMIT 256 OFFSET 0", "花园小区7号楼1007",
+         firstPage(houseMatches(state)));
 }
 
 }  // namespace

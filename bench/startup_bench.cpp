@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "shell/core/app_context.h"
+#include "support/bench_context.h"
 #include "support/bench_support.h"
 #include "shell/shell.h"
 #include "shell/welcome_screen.h"
@@ -31,19 +32,38 @@ struct ProgramFolder {
   }
 };
 
+// Only the start is timed: the folder is made before and the program taken down after, both
+// with the timer stopped.
 void startToWelcome(benchmark::State& state, bool firstStart) {
   for (auto _ : state) {
     state.PauseTiming();
     auto folder = std::make_unique<ProgramFolder>(!firstStart);
     state.ResumeTiming();
-    auto store = Store::open(folder->dir.path() + QStringLiteral("/database"));
-    AppContext ctx(folder->dir.path(), store.value(), std::make_unique<WidgetDialogs>(), std::make_unique<Clock>());
-    Shell shell(ctx, Shell::Options{5000, [] {}});
-    shell.start();
+    auto opened = Store::open(folder->dir.path() + QStringLiteral("/database"));
+    if (!opened) {
+      state.SkipWithError(qPrintable(opened.error().message));
+      break;
+    }
+    std::shared_ptr<Store> store = std::move(opened).value();
+    auto ctx = bench::benchContext(folder->dir.path(), store);
+    auto shell = std::make_unique<Shell>(*ctx, Shell::Options{5000, [] {}});
+    shell->start();
     QCoreApplication::processEvents();  // the welcome screen is exposed and painted
-    if (!shell.welcome() || !shell.welcome()->isVisible()) state.SkipWithError("no welcome screen");
     state.PauseTiming();
-    shell.quit();
+    if (!shell->welcome() || !shell->welcome()->isVisible()) {
+      state.SkipWithError("no welcome screen");
+      break;
+    }
+    if (!bench::dialogsOf(*ctx).boxes().isEmpty()) {
+      state.SkipWithError(qPrintable(bench::dialogsOf(*ctx).boxes().first()));
+      break;
+    }
+    shell->quit();
+    shell.reset();
+    ctx.reset();
+    store.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    folder.reset();
     state.ResumeTiming();
   }
 }
@@ -54,10 +74,17 @@ void StartToWelcome_LaterStart(benchmark::State& state) { startToWelcome(state, 
 void BareWindowWithPicture(benchmark::State& state) {
   ProgramFolder folder(false);
   for (auto _ : state) {
-    QLabel label;
-    label.setPixmap(QPixmap(folder.dir.path() + QStringLiteral("/images/welcome.bmp")));
-    label.show();
+    auto label = std::make_unique<QLabel>();
+    label->setPixmap(QPixmap(folder.dir.path() + QStringLiteral("/images/welcome.bmp")));
+    label->show();
     QCoreApplication::processEvents();
+    state.PauseTiming();
+    if (label->pixmap().isNull() || !label->isVisible()) {
+      state.SkipWithError("no picture shown");
+      break;
+    }
+    label.reset();
+    state.ResumeTiming();
   }
 }
 

@@ -21,13 +21,15 @@ int runBenchmarks(int argc, char** argv) {
 }
 
 QString chargeNumber(int i) {
-  // Numbers past 99999 keep the prefix and grow a sixth digit, so keys stay unique and ordered.
-  return QStringLiteral("SB%1").arg(i, i > 99999 ? 7 : 5, 10, QLatin1Char('0'));
+  // The program's own numbering: five digits at least, a sixth and seventh past 99999 and 999999.
+  return QStringLiteral("SB") + QString::number(i).rightJustified(5, QLatin1Char('0'));
 }
 
 QString chargesFolder(int records) {
   const QString folder = QDir::tempPath() + QStringLiteral("/quorvane-bench-%1").arg(records);
-  if (QFile::exists(folder + QStringLiteral("/quorvane.db.ready"))) return folder;
+  // The marker names the numbering the records were made with: folders of an older one are made anew.
+  const QString ready = folder + QStringLiteral("/charges-numbered.ready");
+  if (QFile::exists(ready)) return folder;
   QDir(folder).removeRecursively();
   auto store = Store::open(folder);
   if (!store) qFatal("%s", qPrintable(store.error().message));
@@ -54,13 +56,14 @@ QString chargesFolder(int records) {
     sqlite3_bind_double(st, 9, 2.5 * (20 + i % 50));
     sqlite3_bind_double(st, 10, 2.5 * (20 + i % 50));
     sqlite3_bind_text(st, 11, house.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(st);
+    if (sqlite3_step(st) != SQLITE_DONE) qFatal("%s", sqlite3_errmsg(h));
     sqlite3_reset(st);
   }
   sqlite3_finalize(st);
   sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-  QFile ready(folder + QStringLiteral("/quorvane.db.ready"));
-  ready.open(QIODevice::WriteOnly);
+  if (store.value()->count(Select("tabsmoney")).value() != records) qFatal("could not fill %s", qPrintable(folder));
+  QFile marker(ready);
+  marker.open(QIODevice::WriteOnly);
   return folder;
 }
 

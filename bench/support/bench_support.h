@@ -15,7 +15,7 @@ std::shared_ptr<Store> openStore(const QString& folder);
 long residentKb();
 // The main of every benchmark program: a headless application, then the benchmarks.
 int runBenchmarks(int argc, char** argv);
-// The water charge number i ("SB" + five digits, wrapping past 99999 into a longer tail).
+// The water charge number i as the program gives it out ("SB00001" ... "SB99999", "SB100000" ...).
 QString chargeNumber(int i);
 
 }  // namespace quorvane::bench

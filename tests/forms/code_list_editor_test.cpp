@@ -37,7 +37,11 @@ class CodeListEditorTest : public ::testing::Test {
     return values;
   }
   CodeListEditor& open() {
+    tester.reset();
     screen = std::make_unique<CodeListEditor>(t.ctx(), orientations());
+    // The grid's model is checked from the moment the screen has made it, through every step
+    // the test takes after.
+    tester = std::make_unique<QAbstractItemModelTester>(grid()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     screen->show();
     screen->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
@@ -64,6 +68,7 @@ class CodeListEditorTest : public ::testing::Test {
 
   TestContext t;
   std::unique_ptr<CodeListEditor> screen;
+  std::unique_ptr<QAbstractItemModelTester> tester;  // goes before the screen and its model
 };
 
 TEST_F(CodeListEditorTest, OpensIdleOnTheFirstEntryWithItsCaptions) {
@@ -77,7 +82,6 @@ TEST_F(CodeListEditorTest, OpensIdleOnTheFirstEntryWithItsCaptions) {
   EXPECT_EQ(grid()->model()->headerData(0, Qt::Horizontal).toString(), "房屋朝向");
   EXPECT_EQ(gridValues(), QStringList({"南", "北"}));
   EXPECT_FALSE(screen->windowFlags() & Qt::WindowMaximizeButtonHint);
-  QAbstractItemModelTester tester(grid()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
 }
 
 TEST_F(CodeListEditorTest, AddAndSaveWithNothingTypedLeavesABlankEntryTheNextDeletionRemoves) {

@@ -25,8 +25,16 @@ TEST(Inputs, DateBoxTakesTheProgramFormatAndTheBlankDate) {
   box.clear();
   QTest::keyClicks(&box, "023003");
   EXPECT_FALSE(box.date().has_value());  // 30 February is no date
+  // Letters are refused wherever they are typed: into the empty box it stays blank, and between
+  // digits only the digits are taken.
+  box.clear();
   QTest::keyClicks(&box, "ab");
-  EXPECT_FALSE(box.date().has_value());
+  EXPECT_EQ(box.text(), "..");
+  EXPECT_EQ(box.date(), QDate());
+  box.clear();
+  QTest::keyClicks(&box, "0a3b2c2x0y3z");
+  EXPECT_EQ(box.text(), "03.22.03");
+  EXPECT_EQ(box.date(), QDate(2003, 3, 22));
 }
 
 // However a blank date box gets the focus, typing fills it from its first position (a box whose
