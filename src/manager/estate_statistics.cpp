@@ -115,6 +115,11 @@ EstateStatistics::EstateStatistics(AppContext& ctx) : ScreenWindow(ctx, QStringL
   actions->addWidget(leave);
   right->addLayout(actions);
 
+  // The keyboard follows the work: estate, buildings, adding and removing, the kind, analysing.
+  chart_->setFocusPolicy(Qt::NoFocus);
+  const QList<QWidget*> order{choice_->estateList(), buildingGrid, add, remove, chosen_, kind_, start, leave};
+  for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+
   auto* outer = new QHBoxLayout(this);
   outer->addLayout(left, 2);
   outer->addLayout(right, 3);

@@ -19,7 +19,7 @@ ProportionChart::ProportionChart(QWidget* parent) : QChartView(parent) {
   chart->setMargins(QMargins(4, 4, 4, 4));
   series_ = new QPieSeries(chart);
   // Room around the pie for the labels outside it.
-  series_->setPieSize(0.62);
+  series_->setPieSize(0.5);
   chart->addSeries(series_);
   setChart(chart);
   setRenderHint(QPainter::Antialiasing);
@@ -29,7 +29,7 @@ ProportionChart::ProportionChart(QWidget* parent) : QChartView(parent) {
 
 QString ProportionChart::sliceText(const statistics::Slice& row, qint64 total) {
   const double share = total > 0 ? 100.0 * static_cast<double>(row.value) / static_cast<double>(total) : 0.0;
-  return QStringLiteral("%1 %2（%3%）").arg(row.label).arg(row.value).arg(share, 0, 'f', 1);
+  return QStringLiteral("%1 %2 (%3%)").arg(row.label).arg(row.value).arg(share, 0, 'f', 1);
 }
 
 void ProportionChart::draw(const QString& title, const QVector<statistics::Slice>& rows) {

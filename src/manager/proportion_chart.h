@@ -18,7 +18,7 @@ class ProportionChart : public QChartView {
 
   // Shows the chart with these rows in their order under the title, replacing the last drawing.
   void draw(const QString& title, const QVector<statistics::Slice>& rows);
-  // "已签约 4（40.0%）": the label, the count and the share, to one decimal.
+  // "已签约 4 (40.0%)": the label, the count and the share, to one decimal.
   static QString sliceText(const statistics::Slice& row, qint64 total);
 
   QPieSeries* series() const { return series_; }

@@ -204,7 +204,7 @@ TEST_F(EstateStatisticsTest, HouseChartOfTheChosenBuildings) {
   click(screen, "开始分析信息");
   EXPECT_EQ(stored(statistics::kHouses), (QVector<Slice>{{"已签约", 4}, {"未签约", 6}}));
   EXPECT_TRUE(screen->chart()->isVisible());
-  EXPECT_EQ(drawing(), (Drawing{"房产资源比例图", {{"已签约 4（40.0%）", 4}, {"未签约 6（60.0%）", 6}}}));
+  EXPECT_EQ(drawing(), (Drawing{"房产资源比例图", {{"已签约 4 (40.0%)", 4}, {"未签约 6 (60.0%)", 6}}}));
   EXPECT_TRUE(screen->chart()->chart()->legend()->isVisible());
   EXPECT_EQ(formula(), "已签约、未签约房间数各占总房间数的百分比");
 }
@@ -213,7 +213,7 @@ TEST_F(EstateStatisticsTest, ResidentChartWithOnlyMenHasASingleSlice) {
   choose("东苑", {0, 1, 2});  // B3 has nobody: the others count
   analyse("小区人口比例图");
   EXPECT_EQ(stored(statistics::kResidents), (QVector<Slice>{{"男", 5}, {"女", 0}}));
-  EXPECT_EQ(drawing(), (Drawing{"小区人口比例图", {{"男 5（100.0%）", 5}, {"女 0（0.0%）", 0}}}));
+  EXPECT_EQ(drawing(), (Drawing{"小区人口比例图", {{"男 5 (100.0%)", 5}, {"女 0 (0.0%)", 0}}}));
   const auto slices = screen->chart()->series()->slices();
   EXPECT_TRUE(slices[0]->isLabelVisible());
   EXPECT_FALSE(slices[1]->isLabelVisible());  // no area: its label would cover the other's
@@ -223,7 +223,7 @@ TEST_F(EstateStatisticsTest, ResidentChartWithOnlyMenHasASingleSlice) {
 TEST_F(EstateStatisticsTest, ComplaintChartCountsEveryComplaintWithNothingChosen) {
   analyse("  投诉状态比例图 ");  // typed, with blanks around
   EXPECT_EQ(stored(statistics::kComplaints), (QVector<Slice>{{"维修中", 2}, {"施工中", 1}, {"谈判中", 3}}));
-  EXPECT_EQ(drawing(), (Drawing{"投诉状态比例图", {{"维修中 2（33.3%）", 2}, {"施工中 1（16.7%）", 1}, {"谈判中 3（50.0%）", 3}}}));
+  EXPECT_EQ(drawing(), (Drawing{"投诉状态比例图", {{"维修中 2 (33.3%)", 2}, {"施工中 1 (16.7%)", 1}, {"谈判中 3 (50.0%)", 3}}}));
   EXPECT_EQ(formula(), "各个投诉状态占总投诉数的百分比");
 }
 
