@@ -74,6 +74,21 @@ TEST_F(StatisticsTest, MembersOfTheChosenBuildingsBySex) {
   EXPECT_EQ(rows(statistics::kResidents), (QVector<Slice>{{"男", 0}, {"女", 1}}));
 }
 
+// A manager may choose every building of a large estate: the names never nest the query so
+// deep that the database refuses it.
+TEST_F(StatisticsTest, HundredsOfChosenBuildingsAtOnce) {
+  addHouses("B7", 3, 1);
+  addMember("B250", "女");
+  QStringList names;
+  for (int i = 0; i < 300; ++i) names << QStringLiteral("B%1").arg(i);
+  auto houses = statistics::countHouses(t.store(), names);
+  ASSERT_TRUE(houses.ok()) << houses.error().message.toStdString();
+  EXPECT_EQ(rows(statistics::kHouses), (QVector<Slice>{{"已签约", 1}, {"未签约", 2}}));
+  auto members = statistics::countResidents(t.store(), names);
+  ASSERT_TRUE(members.ok()) << members.error().message.toStdString();
+  EXPECT_EQ(rows(statistics::kResidents), (QVector<Slice>{{"男", 0}, {"女", 1}}));
+}
+
 TEST_F(StatisticsTest, EveryComplaintByItsState) {
   for (const char* state : {"维修中", "谈判中", "维修中", "已解决", "", "维修中"}) addComplaint(state);
   ASSERT_TRUE(statistics::countComplaints(t.store()).ok());
