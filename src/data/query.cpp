@@ -53,11 +53,16 @@ Condition equals(const QString& field, const QString& value) {
 
 Condition equalsAny(const QString& field, const QStringList& values) {
   if (values.isEmpty()) return {QStringLiteral("0"), {}, {field}};
-  Condition any;
+  // One flat list of alternatives: nesting a level per value would overflow the database's
+  // parser at a hundred or so values (every building of an estate chosen at once).
+  QStringList alternatives;
+  Condition any{{}, {}, {field}};
   for (const QString& v : values) {
     const Condition one = equals(field, v);
-    any = any.isEmpty() ? one : any || one;
+    alternatives << one.sql;
+    any.binds += one.binds;
   }
+  any.sql = QStringLiteral("(%1)").arg(alternatives.join(QStringLiteral(" OR ")));
   return any;
 }
 

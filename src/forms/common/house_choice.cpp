@@ -34,9 +34,9 @@ StoreResult<QStringList> HouseChoiceModel::buildingNames() const {
 
 void HouseChoiceModel::showBuildings() {
   if (!buildings_) return;
-  const QStringList column{buildings::kName};
-  if (!estate_.isEmpty()) buildings_->setSelection(buildings::ofEstate(estate_), column, column);
-  else if (rules_.allBuildingsBeforeEstate) buildings_->setSelection(buildings::all(), column, column);
+  const QStringList& columns = rules_.buildingColumns;
+  if (!estate_.isEmpty()) buildings_->setSelection(buildings::ofEstate(estate_), columns, columns);
+  else if (rules_.allBuildingsBeforeEstate) buildings_->setSelection(buildings::all(), columns, columns);
   else buildings_->clear();
 }
 

@@ -30,6 +30,8 @@ struct HouseChoiceRules {
   // Choosing a building makes the first house of its list the chosen house.
   bool firstHouseChosen = true;
   QStringList houseHeaders = {QStringLiteral("房屋编号"), QStringLiteral("房主姓名")};
+  // The building grid's columns, headed by their field names; 大楼名称 comes first.
+  QStringList buildingColumns = {QStringLiteral("大楼名称")};
 };
 
 class HouseChoiceModel : public QObject {

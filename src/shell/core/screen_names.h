@@ -71,8 +71,6 @@ inline constexpr std::initializer_list<QStringView> kAll = {
 
 // The screens the menu bar, the desktop or the hub offer that are not built yet: opening one
 // says that it is not provided. A screen leaves this list when its class is registered.
-inline constexpr std::initializer_list<QStringView> kScreensNotYetBuilt = {
-    kEstateStatistics,
-};
+inline constexpr std::initializer_list<QStringView> kScreensNotYetBuilt = {};
 
 }  // namespace quorvane::screen
