@@ -136,7 +136,9 @@ Select& Select::orderByRowid(bool descending) {
 }
 
 Select& Select::orderByKey(const QString& field, bool descending) {
-  order_ = {field, false, descending};
+  // Generated numbers grow past five digits (P99999, P100000): they sort by length first, which
+  // the table's (length, key) index serves.
+  order_ = {field, false, descending, table_->numberedKey && field == table_->key};
   return *this;
 }
 
@@ -144,13 +146,21 @@ QString Select::orderSql() const {
   const QString dir = order_.descending ? QStringLiteral(" DESC") : QString();
   if (order_.field.isEmpty()) return QStringLiteral("rowid") + dir;
   const QString collate = order_.text ? QStringLiteral(" COLLATE STROKE") : QString();
-  return quoteName(order_.field) + collate + dir + QStringLiteral(", rowid") + dir;
+  const QString byLength = order_.numbered ? QStringLiteral("length(%1)%2, ").arg(quoteName(order_.field), dir) : QString();
+  return byLength + quoteName(order_.field) + collate + dir + QStringLiteral(", rowid") + dir;
 }
 
 Select& Select::afterRow(const QVariant& sortValue, qint64 rowid, bool inclusive) {
   const QString beyond = order_.descending ? QStringLiteral("<") : QStringLiteral(">");
   const QString rowidCmp = QStringLiteral("rowid ") + beyond + (inclusive ? QStringLiteral("= ?") : QStringLiteral(" ?"));
   if (order_.field.isEmpty()) return where(Condition{rowidCmp, {rowid}});
+  if (order_.numbered) {
+    // The same over (length, key) as row values, the range served by the number index.
+    const QString k = quoteName(order_.field);
+    const QString f = QStringLiteral("(length(%1), %1)").arg(k);
+    return where(Condition{QStringLiteral("%1 %2= (length(?), ?) AND (%1 %2 (length(?), ?) OR %3)").arg(f, beyond, rowidCmp),
+                           {sortValue, sortValue, sortValue, sortValue, rowid}});
+  }
   // "f >= v AND (f > v OR rowid > r)": the first part gives SQLite a range on the field's index.
   const QString f = quoteName(order_.field) + (order_.text ? QStringLiteral(" COLLATE STROKE") : QString());
   return where(Condition{QStringLiteral("%1 %2= ? AND (%1 %2 ? OR %3)").arg(f, beyond, rowidCmp), {sortValue, sortValue, rowid}});

@@ -62,6 +62,7 @@ struct SortOrder {
   QString field;  // empty: stored order (rowid)
   bool text = false;  // the program's text order (COLLATE STROKE); otherwise byte order
   bool descending = false;
+  bool numbered = false;  // a generated key: by its number (shorter numbers first), then by text
 };
 
 // A selection from one table: fields, condition and order.

@@ -158,3 +158,30 @@ TEST(GridModel, CorrectsTheCountWithoutDoublingOrSkippingARecord) {
     EXPECT_EQ(shownDownwards(model), all);
   }
 }
+
+// Generated numbers past five digits sort by their number, in every page and from either end:
+// SB99999 comes before SB100000, which byte order alone would put first.
+TEST(GridModel, NumbersPastFiveDigitsSortByTheirNumberAcrossPages) {
+  test::TestContext t;
+  QStringList numbers;
+  for (int n = 99700; n <= 100300; ++n) numbers << QString("SB%1").arg(n);
+  QStringList stored = numbers;
+  std::reverse(stored.begin(), stored.end());  // entered out of order
+  {
+    auto tx = t.store().transaction(Database::Main);
+    for (const QString& number : stored) ASSERT_TRUE(t.store().insert("tabsmoney", {{"水表编号", number}}).ok());
+    ASSERT_TRUE(tx.value().commit().ok());
+  }
+  GridModel model(t.ctx().sharedStore());
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  ASSERT_TRUE(model.setSelection(Select("tabsmoney").orderByKey("水表编号")));
+  while (model.canFetchMore()) model.fetchMore();
+  QCoreApplication::processEvents();  // the count
+  ASSERT_EQ(model.rowCount(), numbers.size());
+  QStringList shown;
+  for (int row = 0; row < model.rowCount(); ++row) shown << model.index(row, 0).data().toString();
+  EXPECT_EQ(shown, numbers);
+  auto descending = t.store().select(Select("tabsmoney").orderByKey("水表编号", true).limit(2));
+  ASSERT_TRUE(descending.ok());
+  EXPECT_EQ(descending.value().front().value("水表编号").toString(), "SB100300");
+}
