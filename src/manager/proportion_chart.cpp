@@ -21,7 +21,10 @@ ProportionChart::ProportionChart(QWidget* parent) : QChartView(parent) {
   // Room around the pie for the labels outside it.
   series_->setPieSize(0.5);
   chart->addSeries(series_);
+  // The view made a chart of its own, whose ownership setChart hands back: it goes here.
+  QChart* made = this->chart();
   setChart(chart);
+  delete made;
   setRenderHint(QPainter::Antialiasing);
   setAccessibleName(QStringLiteral("小区信息比例图"));
   hide();  // nothing is drawn before the first analysis
