@@ -239,6 +239,12 @@ ChargeRegistration::ChargeRegistration(AppContext& ctx) : ScreenWindow(ctx, QStr
 
   fees_ = new GridModel(ctx.sharedStore(), this);
   feeGrid_ = makeRecordGrid(ctx, fees_, QStringLiteral("费用列表："), this);
+  // The fee list's house keys are read whole as well.
+  feeGrid_->horizontalHeader()->setResizeContentsPrecision(200);
+  connect(fees_, &QAbstractItemModel::modelReset, feeGrid_, [this] {
+    for (int c = 0; c < fees_->columnCount(); ++c)
+      if (fees_->headerData(c, Qt::Horizontal).toString() == charges::kHouse) feeGrid_->resizeColumnToContents(c);
+  });
   auto* feeLabel = new QLabel(QStringLiteral("费用列表："), this);
   feeLabel->setBuddy(feeGrid_);
   exit_ = new QPushButton(QStringLiteral("退出收费登记管理"), this);

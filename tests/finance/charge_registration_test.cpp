@@ -232,7 +232,7 @@ TEST_F(ChargeRegistrationTest, HouseKeysAreNotClipped) {
   ASSERT_TRUE(s.insert("tabfwinfo", {{"房间编号", longKey}, {"大楼名称", "1号楼"}, {"房主姓名", "欧阳明月"}}).ok());
   ASSERT_TRUE(s.insert("tabdlinfo", {{"大楼编号", "12"}, {"大楼名称", "阳光花园东区12号楼"}, {"所属区域", "阳光小区"}}).ok());
   const QString longerKey = "阳光小区阳光花园东区12号楼0101";
-  ASSERT_TRUE(s.insert("tabfwinfo", {{"房间编号", longerKey}, {"大楼名称", "阳光花园东区12号楼"}}).ok());
+  ASSERT_TRUE(s.insert("tabfwinfo", {{"房间编号", longerKey}, {"大楼名称", "阳光花园东区12号楼"}, {"房主姓名", "王五"}}).ok());
   open();
   QTableView* list = screen->houseChoice()->houseGrid();
   const auto fits = [&](const QString& key) {
@@ -245,4 +245,15 @@ TEST_F(ChargeRegistrationTest, HouseKeysAreNotClipped) {
   ASSERT_EQ(list->model()->index(0, 0).data().toString(), longerKey);
   EXPECT_TRUE(fits(longerKey)) << list->columnWidth(0);
   EXPECT_LE(list->columnWidth(0), list->viewport()->width() - list->fontMetrics().horizontalAdvance("欧阳明月"));
+
+  // The fee list's house column too, on every page.
+  ASSERT_TRUE(s.insert("tabyzinfo", {{"业主代号", "Y2"}, {"购入房编号", longerKey}, {"是否进住", "已进住"}}).ok());
+  ASSERT_TRUE(charges::record(s, Kind::Heating, {{charges::kHouse, longerKey}, {charges::kEnd, QDate(2003, 11, 15)}}).ok());
+  clickHouse(longerKey);
+  screen->pages()->setCurrentIndex(int(Kind::Heating));
+  QTableView* fees = screen->feeList();
+  ASSERT_EQ(feeColumn(charges::kHouse), QStringList{longerKey});
+  int house = 0;
+  while (fees->model()->headerData(house, Qt::Horizontal).toString() != charges::kHouse) ++house;
+  EXPECT_GE(fees->columnWidth(house), fees->fontMetrics().horizontalAdvance(longerKey)) << fees->columnWidth(house);
 }
