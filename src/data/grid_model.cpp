@@ -32,30 +32,6 @@ QString displayText(const FieldDef& field, const QVariant& value) {
   }
 }
 
-namespace {
-
-// A column as the screens see the field (the same values fromStored gives).
-QVariant columnValue(sqlite3_stmt* st, int c, const FieldDef& f) {
-  const bool null = sqlite3_column_type(st, c) == SQLITE_NULL;
-  const auto text = [&] {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
-  };
-  switch (f.kind) {
-    case FieldKind::Character:
-    case FieldKind::Memo:
-      return null ? QString() : text();
-    case FieldKind::Numeric:
-      return null ? 0.0 : sqlite3_column_double(st, c);
-    case FieldKind::Date:
-      return null ? QDate() : QDate::fromString(text(), Qt::ISODate);
-    case FieldKind::Logical:
-      return sqlite3_column_int(st, c) != 0;
-  }
-  return {};
-}
-
-}  // namespace
-
 GridModel::GridModel(std::shared_ptr<Store> store, QObject* parent)
     : QAbstractTableModel(parent), store_(std::move(store)) {}
 

@@ -69,6 +69,28 @@ StoreStatus checkRecord(const TableDef& table, const Record& record) {
   return checkFieldNames(table, names);
 }
 
+// One bound read straight on the connection's SQLite handle; `read` takes the first row, if
+// any. The statement is finished before returning, so no lock stays held.
+StoreResult<bool> readFirstRow(const Store& store, Database db, const QString& sql, const QVariantList& binds,
+                               const std::function<void(sqlite3_stmt*)>& read) {
+  const auto waited = qScopeGuard([&] { store.endWait(); });
+  sqlite3* h = store.handle(db);
+  sqlite3_stmt* st = nullptr;
+  const QByteArray text = sql.toUtf8();
+  int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr);
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(st, sqlite3_finalize);
+  if (rc != SQLITE_OK) return store.errorFor(rc, db);
+  for (int i = 0; i < binds.size(); ++i)
+    if ((rc = bindValue(st, i + 1, binds[i])) != SQLITE_OK) return store.errorFor(rc, db);
+  rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    read(st);
+    return true;
+  }
+  if (rc != SQLITE_DONE) return store.errorFor(rc, db);
+  return false;
+}
+
 Record readRecord(const QSqlQuery& q, const TableDef& table) {
   Record r;
   r.insert(QStringLiteral("rowid"), q.value(0).toLongLong());
@@ -325,11 +347,32 @@ StoreResult<std::optional<QVariantList>> Store::largest(const QString& table, co
   for (const QString& f : fields) cols << QStringLiteral("max(%1)").arg(quoteName(f));
   QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), quoteName(t.name));
   if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.sql;
-  auto q = exec(t.database, sql, where.binds);
-  if (!q) return q.error();
-  if (!q.value().next() || q.value().value(0).toLongLong() == 0) return std::optional<QVariantList>();
+  // An aggregate always gives one row; its count tells whether any record matched.
   QVariantList values;
-  for (int i = 0; i < fields.size(); ++i) values << fromStored(*t.field(fields[i]), q.value().value(i + 1));
+  auto read = readFirstRow(*this, t.database, sql, where.binds, [&](sqlite3_stmt* st) {
+    if (sqlite3_column_int64(st, 0) == 0) return;
+    for (int i = 0; i < fields.size(); ++i) values << columnValue(st, i + 1, *t.field(fields[i]));
+  });
+  if (!read) return read.error();
+  if (values.isEmpty()) return std::optional<QVariantList>();
+  return std::optional<QVariantList>(values);
+}
+
+StoreResult<std::optional<QVariantList>> Store::firstValues(Select selection, const QStringList& fields) const {
+  const TableDef& t = selection.table();
+  if (StoreStatus s = checkFieldNames(t, fields); !s) return s.error();
+  if (StoreStatus s = selection.check(); !s) return s.error();
+  // The selection reads rowid and then every field in stored order; only the named ones are
+  // made into values.
+  QVector<int> columns;
+  for (const QString& f : fields) columns << 1 + t.indexOf(f);
+  QVariantList values;
+  selection.limit(1);
+  auto read = readFirstRow(*this, t.database, selection.sql(), selection.binds(), [&](sqlite3_stmt* st) {
+    for (int i = 0; i < fields.size(); ++i) values << columnValue(st, columns[i], *t.field(fields[i]));
+  });
+  if (!read) return read.error();
+  if (!read.value()) return std::optional<QVariantList>();
   return std::optional<QVariantList>(values);
 }
 

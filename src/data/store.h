@@ -59,6 +59,11 @@ class Store {
   // matches. One statement: an index holding the condition's and these fields answers it alone.
   StoreResult<std::optional<QVariantList>> largest(const QString& table, const QStringList& fields,
                                                    const Condition& where) const;
+  // The values of the named fields of the first record of a selection, as screens see them, in
+  // the order named; nullopt when no record matches. Read straight from the connection's SQLite
+  // handle: for the lookups a choice runs at every click, Qt SQL's cost per statement and per
+  // column is several times the reading itself.
+  StoreResult<std::optional<QVariantList>> firstValues(Select selection, const QStringList& fields) const;
 
   // --- generated numbers: prefix + at least five digits, never running out ---
   // The key of the prefix followed by the largest number ("" when there is none), compared as

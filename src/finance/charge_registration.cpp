@@ -212,7 +212,13 @@ ChargeRegistration::ChargeRegistration(AppContext& ctx) : ScreenWindow(ctx, QStr
   config.rules.firstHouseChosen = false;
   config.rules.houseHeaders = {QStringLiteral("房间编号"), QStringLiteral("房主姓名")};
   choice_ = new HouseChoice(ctx, config, this);
-  choice_->setFixedWidth(300);
+  choice_->setFixedWidth(340);
+  // The house keys (estate, building and room) must be read whole: the key column follows the
+  // longest key among the list's first rows each time the list is filled.
+  QTableView* houseList = choice_->houseGrid();
+  houseList->horizontalHeader()->setResizeContentsPrecision(200);
+  connect(choice_->model()->houses(), &QAbstractItemModel::modelReset, houseList,
+          [houseList] { houseList->resizeColumnToContents(0); });
 
   auto* feeFrame = new QGroupBox(QStringLiteral("费用收取："), this);
   tabs_ = new QTabWidget(feeFrame);
@@ -233,6 +239,12 @@ ChargeRegistration::ChargeRegistration(AppContext& ctx) : ScreenWindow(ctx, QStr
 
   fees_ = new GridModel(ctx.sharedStore(), this);
   feeGrid_ = makeRecordGrid(ctx, fees_, QStringLiteral("费用列表："), this);
+  // The fee list's house keys are read whole as well.
+  feeGrid_->horizontalHeader()->setResizeContentsPrecision(200);
+  connect(fees_, &QAbstractItemModel::modelReset, feeGrid_, [this] {
+    for (int c = 0; c < fees_->columnCount(); ++c)
+      if (fees_->headerData(c, Qt::Horizontal).toString() == charges::kHouse) feeGrid_->resizeColumnToContents(c);
+  });
   auto* feeLabel = new QLabel(QStringLiteral("费用列表："), this);
   feeLabel->setBuddy(feeGrid_);
   exit_ = new QPushButton(QStringLiteral("退出收费登记管理"), this);

@@ -31,18 +31,17 @@ const QStringList& fixedItems() {
 
 StoreResult<std::optional<MovedInOwner>> movedInOwner(const Store& store, const QString& house) {
   const Condition movedIn = raw(QStringLiteral("trim(%1) = ?").arg(quoteName(kOwnerMovedIn)), {kMovedIn}, {kOwnerMovedIn});
-  auto owner = store.first(Select(kOwners).where(equals(kOwnerHouse, house) && movedIn));
+  auto owner = store.firstValues(Select(kOwners).where(equals(kOwnerHouse, house) && movedIn), {kOwnerPersonName, kOwnerMoveInDate});
   if (!owner) return owner.error();
   if (!owner.value()) return std::optional<MovedInOwner>();
-  const Record& r = *owner.value();
-  return std::optional<MovedInOwner>(
-      MovedInOwner{r.value(kOwnerPersonName).toString().trimmed(), r.value(kOwnerMoveInDate).toDate()});
+  const QVariantList& v = *owner.value();
+  return std::optional<MovedInOwner>(MovedInOwner{v[0].toString().trimmed(), v[1].toDate()});
 }
 
 StoreResult<double> rateOf(const Store& store, const QString& item) {
-  auto found = store.first(Select(kFeeItems).where(equals(kFeeItemName, item)));
+  auto found = store.firstValues(Select(kFeeItems).where(equals(kFeeItemName, item)), {kFeeItemRate});
   if (!found) return found.error();
-  return found.value() ? found.value()->value(kFeeItemRate).toDouble() : 0.0;
+  return found.value() ? found.value()->first().toDouble() : 0.0;
 }
 
 StoreResult<QStringList> otherItems(const Store& store) {
@@ -79,12 +78,14 @@ StoreResult<QDate> latestOtherEnd(const Store& store, const QString& house, cons
 }
 
 StoreResult<std::optional<HouseFacts>> houseChoice(const Store& store, const QString& house) {
-  auto found = houses::byKey(store, house);
+  // Every lookup of the choice reads only the fields it needs, straight from the store's handle:
+  // the choice runs at each click in the house list.
+  auto found = store.firstValues(Select(houses::kTable).where(equals(houses::kKey, house)), {houses::kOwnerName, kArea});
   if (!found) return found.error();
   if (!found.value()) return std::optional<HouseFacts>();
   HouseFacts facts;
-  facts.ownerName = found.value()->value(houses::kOwnerName).toString().trimmed();
-  facts.area = found.value()->value(kArea).toDouble();
+  facts.ownerName = found.value()->at(0).toString().trimmed();
+  facts.area = found.value()->at(1).toDouble();
   // The owner who moved in is looked up once, and only for a kind without earlier charges.
   std::optional<std::optional<MovedInOwner>> owner;
   for (Kind k : {Kind::Water, Kind::Electricity, Kind::Gas, Kind::Heating}) {

@@ -357,6 +357,72 @@ TEST(Store, BusyDatabaseGivesAClearMessageAndChangesNothing) {
   EXPECT_EQ(other->count(Select("tabtsinfo")).value(), 0);
 }
 
+// The lookups read on the connection's own handle give the values a screen sees (blank dates,
+// numbers of whole-number fields as numbers, logicals), in the order named, from the first
+// record of the selection's order; a row another tool wrote with trailing blanks is found.
+TEST(Store, FirstValuesAndLargestReadAsScreensSee) {
+  test::TestContext t;
+  Store& s = t.store();
+  auto tool = t.openSecondStore();
+  ASSERT_TRUE(tool->exec(Database::Main, "INSERT INTO tabsmoney (水表编号, 房间编号, 户主姓名, 本月读数, 计费终止日期) "
+                                         "VALUES ('SB00002', 'A1   ', '张三', 50.25, '2003-05-31')").ok());
+  ASSERT_TRUE(s.insert("tabsmoney", {{"水表编号", "SB00001"}, {"房间编号", "A1"}, {"户主姓名", "李四"}, {"本月读数", 40.0}}).ok());
+  ASSERT_TRUE(s.insert("tabsmoney", {{"水表编号", "SB00003"}, {"房间编号", "B2"}, {"计费终止日期", QDate(2009, 1, 31)}}).ok());
+
+  auto first = s.firstValues(Select("tabsmoney").where(equals("房间编号", "A1")).orderByKey("水表编号"),
+                             {"计费终止日期", "户主姓名", "本月读数"});
+  ASSERT_TRUE(first.ok() && first.value());
+  EXPECT_EQ(*first.value(), (QVariantList{QDate(), "李四", 40.0}));
+  auto inStoredOrder = s.firstValues(Select("tabsmoney").where(equals("房间编号", "A1")), {"本月读数", "计费终止日期"});
+  EXPECT_EQ(*inStoredOrder.value(), (QVariantList{50.25, QDate(2003, 5, 31)}));
+  EXPECT_FALSE(s.firstValues(Select("tabsmoney").where(equals("房间编号", "C3")), {"户主姓名"}).value());
+  ASSERT_TRUE(s.insert("tabfwinfo", {{"房间编号", "A1"}, {"是否空闲", true}, {"建筑面积", 80.5}}).ok());
+  EXPECT_EQ(*s.firstValues(Select("tabfwinfo").where(equals("房间编号", "A1")), {"是否空闲", "建筑面积", "备注"}).value(),
+            (QVariantList{true, 80.5, QString()}));
+
+  auto largest = s.largest("tabsmoney", {"计费终止日期", "本月读数"}, equals("房间编号", "A1"));
+  ASSERT_TRUE(largest.ok() && largest.value());
+  EXPECT_EQ(*largest.value(), (QVariantList{QDate(2003, 5, 31), 50.25}));
+  EXPECT_FALSE(s.largest("tabsmoney", {"本月读数"}, equals("房间编号", "C3")).value());
+  // Every end date blank: the blank date, not "no record".
+  ASSERT_TRUE(s.insert("tabsmoney", {{"水表编号", "SB00004"}, {"房间编号", "D4"}}).ok());
+  EXPECT_EQ(*s.largest("tabsmoney", {"计费终止日期"}, equals("房间编号", "D4")).value(), QVariantList{QDate()});
+}
+
+// A lookup that meets another workstation's write waits the busy timeout, then fails with the
+// clear message, and the wait it told the hook about ends with the call.
+TEST(Store, LookupsWaitingForAnotherWorkstationEndTheirWait) {
+  test::TestContext t;
+  auto other = t.openSecondStore(100);
+  QList<bool> told;
+  other->setWaitHook([&](bool waiting) { told << waiting; });
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open((t.databaseFolder() + "/quorvane.db").toUtf8().constData(), &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const std::vector<std::pair<const char*, std::function<std::optional<StoreError>()>>> lookups{
+      {"firstValues", [&] {
+         auto r = other->firstValues(Select("tabsmoney").where(equals("房间编号", "A1")), {"户主姓名"});
+         return r.ok() ? std::nullopt : std::optional<StoreError>(r.error());
+       }},
+      {"largest", [&] {
+         auto r = other->largest("tabsmoney", {"本月读数"}, equals("房间编号", "A1"));
+         return r.ok() ? std::nullopt : std::optional<StoreError>(r.error());
+       }},
+  };
+  for (const auto& [call, run] : lookups) {
+    SCOPED_TRACE(call);
+    told.clear();
+    const auto error = run();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, StoreError::Kind::Busy);
+    EXPECT_TRUE(error->message.contains("其他用户使用")) << error->message.toStdString();
+    EXPECT_EQ(told, (QList<bool>{true, false}));
+  }
+  sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(writer);
+  EXPECT_TRUE(other->firstValues(Select("tabsmoney"), {"户主姓名"}).ok());
+}
+
 TEST(Store, CorruptFileIsReportedAndLeftAsItWas) {
   QTemporaryDir dir;
   const QString path = dir.path() + "/quorvane.db";
@@ -514,6 +580,9 @@ TEST(Store, MisspelledFieldIsRefusedByEveryCall) {
        }},
       {"orderByText", [&] { return failure(s.select(Select("tabtsinfo").orderByText(typo))); }},
       {"orderByKey", [&] { return failure(s.select(Select("tabtsinfo").orderByKey(typo))); }},
+      {"firstValues field", [&] { return failure(s.firstValues(Select("tabtsinfo"), {"投诉人", typo})); }},
+      {"firstValues condition", [&] { return failure(s.firstValues(Select("tabtsinfo").where(equals(typo, "张三")), {"投诉人"})); }},
+      {"largest field", [&] { return failure(s.largest("tabtsinfo", {typo}, equals("投诉编号", "TS00001"))); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);

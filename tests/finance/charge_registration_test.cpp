@@ -223,3 +223,37 @@ TEST_F(ChargeRegistrationTest, AnotherEstateEndsTheHouseChoice) {
   EXPECT_FALSE(page(Kind::Water)->payButton()->isEnabled());
   EXPECT_EQ(t.store().count(Select("tabsmoney").where(equals("房间编号", kHouse))).value(), 1);
 }
+
+// The house keys are read whole in the house list: its key column fits the longest key of the
+// building's list, widens for a building with longer keys, and leaves the owner's name in view.
+TEST_F(ChargeRegistrationTest, HouseKeysAreNotClipped) {
+  Store& s = t.store();
+  const QString longKey = "阳光小区1号楼10101";
+  ASSERT_TRUE(s.insert("tabfwinfo", {{"房间编号", longKey}, {"大楼名称", "1号楼"}, {"房主姓名", "欧阳明月"}}).ok());
+  ASSERT_TRUE(s.insert("tabdlinfo", {{"大楼编号", "12"}, {"大楼名称", "阳光花园东区12号楼"}, {"所属区域", "阳光小区"}}).ok());
+  const QString longerKey = "阳光小区阳光花园东区12号楼0101";
+  ASSERT_TRUE(s.insert("tabfwinfo", {{"房间编号", longerKey}, {"大楼名称", "阳光花园东区12号楼"}, {"房主姓名", "王五"}}).ok());
+  open();
+  QTableView* list = screen->houseChoice()->houseGrid();
+  const auto fits = [&](const QString& key) {
+    // The text, the cell's margins and the grid line.
+    return list->columnWidth(0) >= list->fontMetrics().horizontalAdvance(key) + 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin);
+  };
+  EXPECT_TRUE(fits(longKey)) << list->columnWidth(0);
+  QTableView* b = screen->houseChoice()->buildingGrid();
+  b->setCurrentIndex(b->model()->index(1, 0));
+  ASSERT_EQ(list->model()->index(0, 0).data().toString(), longerKey);
+  EXPECT_TRUE(fits(longerKey)) << list->columnWidth(0);
+  EXPECT_LE(list->columnWidth(0), list->viewport()->width() - list->fontMetrics().horizontalAdvance("欧阳明月"));
+
+  // The fee list's house column too, on every page.
+  ASSERT_TRUE(s.insert("tabyzinfo", {{"业主代号", "Y2"}, {"购入房编号", longerKey}, {"是否进住", "已进住"}}).ok());
+  ASSERT_TRUE(charges::record(s, Kind::Heating, {{charges::kHouse, longerKey}, {charges::kEnd, QDate(2003, 11, 15)}}).ok());
+  clickHouse(longerKey);
+  screen->pages()->setCurrentIndex(int(Kind::Heating));
+  QTableView* fees = screen->feeList();
+  ASSERT_EQ(feeColumn(charges::kHouse), QStringList{longerKey});
+  int house = 0;
+  while (fees->model()->headerData(house, Qt::Horizontal).toString() != charges::kHouse) ++house;
+  EXPECT_GE(fees->columnWidth(house), fees->fontMetrics().horizontalAdvance(longerKey)) << fees->columnWidth(house);
+}
