@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -94,12 +95,24 @@ struct Screen {
   std::unique_ptr<ResidentQuery> query;
 };
 
+// The grids are refilled once their first pages are there and the result is counted (the count
+// runs from the event loop just after the first page).
+bool refilled(const ResidentQuery& q, int houses, int members) {
+  QCoreApplication::processEvents();
+  GridModel* results = q.results();
+  return results->counted() && results->rowCount() == members && q.choice()->model()->houses()->rowCount() == houses &&
+         !results->index(0, 0).data().toString().isEmpty();
+}
+
 void ChooseBuilding_Screen(benchmark::State& state) {
   Screen s;
   int i = 0;
   for (auto _ : state) {
     s.query->choice()->model()->chooseBuilding(building((i++ * 37) % kBuildings));
-    benchmark::DoNotOptimize(s.query->results()->index(0, 0).data());
+    if (!refilled(*s.query, kHousesPerBuilding, kHousesPerBuilding * kMembersPerHouse)) {
+      state.SkipWithError("the grids were not refilled");
+      break;
+    }
   }
   state.counters["rows"] = s.query->results()->rowCount();
 }
@@ -124,7 +137,10 @@ void ClickHouse_Screen(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     emit houses->clicked(houses->model()->index((i++ * 7) % kHousesPerBuilding, 0));
-    benchmark::DoNotOptimize(s.query->results()->index(0, 0).data());
+    if (!refilled(*s.query, kHousesPerBuilding, kMembersPerHouse)) {
+      state.SkipWithError("the result grid was not refilled");
+      break;
+    }
   }
   state.counters["rows"] = s.query->results()->rowCount();
 }

@@ -5,7 +5,11 @@
 #include <QDate>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <tuple>
 
 #include "data/formats.h"
 #include "data/sqlite_binding.h"
@@ -32,6 +36,51 @@ QString displayText(const FieldDef& field, const QVariant& value) {
   }
 }
 
+namespace {
+
+// A row's cells: the end of each value (relative to the values, the top bit set for a NULL),
+// then the values one after the other.
+constexpr quint32 kNullBit = 0x80000000u;
+
+struct Cell {
+  const char* data = nullptr;
+  qsizetype size = 0;
+  bool null = true;
+};
+
+Cell cellAt(const QByteArray& cells, int count, int k) {
+  const char* header = cells.constData();
+  quint32 end, begin = 0;
+  std::memcpy(&end, header + k * sizeof(quint32), sizeof end);
+  if (k > 0) std::memcpy(&begin, header + (k - 1) * sizeof(quint32), sizeof begin);
+  const bool null = end & kNullBit;
+  end &= ~kNullBit;
+  begin &= ~kNullBit;
+  return {header + count * sizeof(quint32) + begin, qsizetype(end - begin), null};
+}
+
+// A cell as the screens see the field (the same values fromStored gives).
+QVariant cellValue(const QByteArray& cells, int count, int k, const FieldDef& f) {
+  const Cell c = cellAt(cells, count, k);
+  switch (f.kind) {
+    case FieldKind::Character:
+    case FieldKind::Memo:
+      return c.null ? QString() : QString::fromUtf8(c.data, c.size);
+    case FieldKind::Numeric: {
+      double d = 0.0;
+      if (!c.null) std::memcpy(&d, c.data, sizeof d);
+      return d;
+    }
+    case FieldKind::Date:
+      return c.null ? QDate() : QDate::fromString(QLatin1StringView(c.data, c.size), Qt::ISODate);
+    case FieldKind::Logical:
+      return !c.null && c.data[0] != 0;
+  }
+  return {};
+}
+
+}  // namespace
+
 GridModel::GridModel(std::shared_ptr<Store> store, QObject* parent)
     : QAbstractTableModel(parent), store_(std::move(store)) {}
 
@@ -47,10 +96,14 @@ bool GridModel::setSelection(const Select& selection, const QStringList& fields,
     return false;
   }
   // The first page is read before anything changes, so a failed reading leaves the grid as it was.
+  QVector<int> shown;
+  for (const QString& f : fields.isEmpty() ? table.fieldNames() : fields) shown << table.indexOf(f);
+  const int sortIndex = selection.order().field.isEmpty() ? -1 : table.indexOf(selection.order().field);
+  const QVector<int> reading = fieldsToRead(table, shown, sortIndex);
   QVector<Row> first;
   QString error;
   Select page = selection;
-  if (!readRows(page.limit(kPageSize), first, error)) {
+  if (!readRows(page.limit(kPageSize), reading, first, error)) {
     if (!selection_) {
       // Nothing shown yet: keep the selection, so that a later refresh reads it.
       beginResetModel();
@@ -59,6 +112,8 @@ bool GridModel::setSelection(const Select& selection, const QStringList& fields,
       headers_ = headers.isEmpty() ? fields_ : headers;
       fieldIndex_.clear();
       for (const QString& f : fields_) fieldIndex_ << table.indexOf(f);
+      sortIndex_ = sortIndex;
+      setReadFields(reading);
       window_.clear();
       reported_ = 0;
       endIsLast_ = true;
@@ -74,7 +129,8 @@ bool GridModel::setSelection(const Select& selection, const QStringList& fields,
   headers_ = headers.isEmpty() ? fields_ : headers;
   fieldIndex_.clear();
   for (const QString& f : fields_) fieldIndex_ << table.indexOf(f);
-  sortIndex_ = selection.order().field.isEmpty() ? -1 : table.indexOf(selection.order().field);
+  sortIndex_ = sortIndex;
+  setReadFields(reading);
   window_ = std::move(first);
   windowStart_ = 0;
   startIsFirst_ = true;
@@ -172,7 +228,19 @@ Record GridModel::recordAt(int row) const {
   if (!found) return {};
   const TableDef& table = selection_->table();
   Record r{{QStringLiteral("rowid"), found->rowid}};
-  for (int i = 0; i < table.fields.size(); ++i) r.insert(table.fieldAt(i).name, found->values[i]);
+  if (readFields_.size() < table.fields.size()) {
+    // A grid that shows some of the fields holds only those: the whole record is read by its
+    // rowid. When it cannot be read (gone meanwhile), the values the grid holds are given.
+    if (Row whole; readWholeRecord(found->rowid, whole)) {
+      const int n = int(table.fields.size());
+      for (int i = 0; i < n; ++i) r.insert(table.fieldAt(i).name, cellValue(whole.cells, n, i, table.fieldAt(i)));
+      return r;
+    }
+  }
+  for (int k = 0; k < readFields_.size(); ++k) {
+    const FieldDef& f = table.fieldAt(readFields_[k]);
+    r.insert(f.name, cellValue(found->cells, readFields_.size(), k, f));
+  }
   return r;
 }
 
@@ -190,7 +258,7 @@ int GridModel::rowOfRowid(qint64 rowid) {
     return -1;
   }
   if (found.isEmpty()) return -1;
-  auto before = store_->count(selection_->reversed().afterRow(sortIndex_ < 0 ? QVariant() : found[0].values[sortIndex_], rowid));
+  auto before = store_->count(selection_->reversed().afterRow(valueOf(found[0], sortIndex_), rowid));
   if (!before) {
     failed(before.error().message);
     return -1;
@@ -221,7 +289,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (fi < 0) return {};
   const Row* row = rowAt(index.row());
   if (!row) return {};
-  return displayText(selection_->table().fieldAt(fi), row->values[fi]);
+  return displayText(selection_->table().fieldAt(fi), valueOf(*row, fi));
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -288,7 +356,7 @@ void GridModel::settle() {
 
 Select GridModel::afterRowOf(const Row& row, bool inclusive) const {
   Select s = *selection_;
-  return s.afterRow(sortIndex_ < 0 ? QVariant() : row.values[sortIndex_], row.rowid, inclusive);
+  return s.afterRow(valueOf(row, sortIndex_), row.rowid, inclusive);
 }
 
 bool GridModel::load(int row) const {
@@ -326,7 +394,7 @@ bool GridModel::extendBackward() const {
   QVector<Row> page;
   QString error;
   Select s = selection_->reversed();
-  s.afterRow(sortIndex_ < 0 ? QVariant() : window_.front().values[sortIndex_], window_.front().rowid).limit(kPageSize);
+  s.afterRow(valueOf(window_.front(), sortIndex_), window_.front().rowid).limit(kPageSize);
   if (!readRows(s, page, error)) {
     failed(error);
     return false;
@@ -388,14 +456,102 @@ void GridModel::trimBack() const {
   endIsLast_ = false;
 }
 
-bool GridModel::readRows(const Select& page, QVector<Row>& rows, QString& error) const {
+QVariant GridModel::valueOf(const Row& row, int fieldIndex) const {
+  const int k = cellOf_.value(fieldIndex, -1);
+  if (k < 0) return {};
+  return cellValue(row.cells, readFields_.size(), k, selection_->table().fieldAt(fieldIndex));
+}
+
+QVector<int> GridModel::fieldsToRead(const TableDef& table, const QVector<int>& shown, int sortIndex) {
+  QVector<bool> wanted(table.fields.size(), false);
+  for (int fi : shown)
+    if (fi >= 0) wanted[fi] = true;
+  if (sortIndex >= 0) wanted[sortIndex] = true;
+  QVector<int> fields;
+  for (int fi = 0; fi < wanted.size(); ++fi)
+    if (wanted[fi]) fields << fi;
+  return fields;
+}
+
+void GridModel::setReadFields(const QVector<int>& fields) {
+  readFields_ = fields;
+  cellOf_.fill(-1, selection_ ? selection_->table().fields.size() : 0);
+  if (!fields.isEmpty()) cellOf_.resize(qMax<qsizetype>(cellOf_.size(), fields.back() + 1), -1);
+  for (int k = 0; k < fields.size(); ++k) cellOf_[fields[k]] = k;
+}
+
+// Steps the statement to its end, each row's rowid from column 0 and its fields (indexes into
+// the table) from the given columns; returns the last step's code.
+int GridModel::collectRows(sqlite3_stmt* st, const TableDef& table, const QVector<int>& fields, const QVector<int>& column,
+                           QVector<Row>& rows) {
+  const int n = int(fields.size());
+  const qsizetype headerSize = n * qsizetype(sizeof(quint32));
+  QVarLengthArray<FieldKind, 64> kinds;
+  for (int fi : fields) kinds.append(table.fieldAt(fi).kind);
+  QVarLengthArray<const char*, 64> texts(n);
+  QVarLengthArray<int, 64> sizes(n);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    qsizetype total = headerSize;
+    for (int k = 0; k < n; ++k) {
+      switch (kinds[k]) {
+        case FieldKind::Numeric: sizes[k] = sizeof(double); break;
+        case FieldKind::Logical: sizes[k] = 1; break;
+        default:
+          // The text first, then its length in bytes (the order SQLite asks for).
+          texts[k] = reinterpret_cast<const char*>(sqlite3_column_text(st, column[k]));
+          sizes[k] = sqlite3_column_bytes(st, column[k]);
+      }
+      total += sizes[k];
+    }
+    Row row{sqlite3_column_int64(st, 0), QByteArray(total, Qt::Uninitialized)};
+    char* header = row.cells.data();
+    char* out = header + headerSize;
+    quint32 end = 0;
+    for (int k = 0; k < n; ++k) {
+      const bool null = sqlite3_column_type(st, column[k]) == SQLITE_NULL;
+      switch (kinds[k]) {
+        case FieldKind::Numeric: {
+          const double d = null ? 0.0 : sqlite3_column_double(st, column[k]);
+          std::memcpy(out + end, &d, sizeof d);
+          break;
+        }
+        case FieldKind::Logical:
+          out[end] = char(sqlite3_column_int(st, column[k]) != 0);
+          break;
+        default:
+          if (sizes[k] > 0) std::memcpy(out + end, texts[k], size_t(sizes[k]));
+      }
+      end += quint32(sizes[k]);
+      const quint32 mark = end | (null ? kNullBit : 0u);
+      std::memcpy(header + k * sizeof(quint32), &mark, sizeof mark);
+    }
+    rows << std::move(row);
+  }
+  return rc;
+}
+
+bool GridModel::readRows(const Select& page, const QVector<int>& fields, QVector<Row>& rows, QString& error) const {
   // A page is read straight from the connection's SQLite handle: through Qt SQL every row would
   // cost a generic value per column and a map per record, several times the reading itself.
   // The statement is finished before returning, so no lock stays held.
   const TableDef& table = page.table();
   sqlite3* h = store_->handle(table.database);
+  // Only the fields read are selected; the statement's columns after the rowid are then those
+  // fields in order (else the table's, every field at its own place).
+  QString text = page.sql();
+  QVector<int> column(fields.size());
+  const int from = fields.size() < table.fields.size() ? int(text.indexOf(QStringLiteral(" FROM ") + quoteName(table.name))) : -1;
+  if (from > 0) {
+    QString head = QStringLiteral("SELECT rowid");
+    for (int fi : fields) head += QStringLiteral(", ") + quoteName(table.fieldAt(fi).name);
+    text = head + text.mid(from);
+    std::iota(column.begin(), column.end(), 1);
+  } else {
+    for (int k = 0; k < fields.size(); ++k) column[k] = fields[k] + 1;
+  }
+  const QByteArray sql = text.toUtf8();
   sqlite3_stmt* st = nullptr;
-  const QByteArray sql = page.sql().toUtf8();
   int rc = sqlite3_prepare_v2(h, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
   const auto finish = qScopeGuard([&] { sqlite3_finalize(st); });
   rows.clear();
@@ -403,12 +559,7 @@ bool GridModel::readRows(const Select& page, QVector<Row>& rows, QString& error)
     const QVariantList binds = page.binds();
     for (int i = 0; i < binds.size(); ++i) bindValue(st, i + 1, binds[i]);
     rows.reserve(kPageSize);
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-      Row row{sqlite3_column_int64(st, 0), {}};
-      row.values.reserve(table.fields.size());
-      for (int i = 0; i < table.fields.size(); ++i) row.values << columnValue(st, i + 1, table.fieldAt(i));
-      rows << std::move(row);
-    }
+    rc = collectRows(st, table, fields, column, rows);
   }
   store_->endWait();
   if (rc != SQLITE_DONE) {
@@ -418,5 +569,42 @@ bool GridModel::readRows(const Select& page, QVector<Row>& rows, QString& error)
   }
   return true;
 }
+
+bool GridModel::readWholeRecord(qint64 rowid, Row& row) const {
+  const TableDef& table = selection_->table();
+  sqlite3* h = store_->handle(table.database);
+  // Prepared once per table and connection and kept reset between uses: preparing a statement
+  // of every field costs more than reading the record, and a reset statement holds no lock.
+  if (!wholeRecord_ || wholeRecordTable_ != &table || wholeRecordHandle_ != h) {
+    wholeRecord_.reset();
+    QString text = QStringLiteral("SELECT rowid");
+    for (const FieldDef& f : table.fields) text += QStringLiteral(", ") + quoteName(f.name);
+    text += QStringLiteral(" FROM %1 WHERE rowid = ?").arg(quoteName(table.name));
+    const QByteArray sql = text.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(h, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(st);
+      return false;
+    }
+    wholeRecord_.reset(st);
+    wholeRecordTable_ = &table;
+    wholeRecordHandle_ = h;
+  }
+  sqlite3_stmt* st = wholeRecord_.get();
+  const auto release = qScopeGuard([st] { sqlite3_reset(st); });
+  sqlite3_bind_int64(st, 1, rowid);
+  QVector<int> every(table.fields.size());
+  std::iota(every.begin(), every.end(), 0);
+  QVector<int> column(every.size());
+  std::iota(column.begin(), column.end(), 1);
+  QVector<Row> found;
+  const int rc = collectRows(st, table, every, column, found);
+  store_->endWait();
+  if (rc != SQLITE_DONE || found.isEmpty()) return false;
+  row = std::move(found[0]);
+  return true;
+}
+
+void GridModel::Finalize::operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
 
 }  // namespace quorvane

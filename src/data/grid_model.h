@@ -10,6 +10,9 @@
 #include "data/query.h"
 #include "data/record.h"
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace quorvane {
 
 class Store;
@@ -60,13 +63,27 @@ class GridModel : public QAbstractTableModel {
   void readFailed(const QString& message);
 
  private:
-  // One record of the grid: its rowid and its stored values read for display, in field order.
+  // One record of the grid: its rowid and the stored values of the fields read, kept as the
+  // database gave them (one block per row: the end of each value, then the values: texts as
+  // UTF-8, numbers as doubles, flags as one byte). A value becomes a text or a date only when a
+  // view asks for it, so a page costs what the reading costs.
   struct Row {
     qint64 rowid = -1;
-    QVector<QVariant> values;
+    QByteArray cells;
   };
-  // Reads the rows of one statement; on failure returns false with the message.
-  bool readRows(const Select& page, QVector<Row>& rows, QString& error) const;
+  // Reads the rows of one statement with the given fields (indexes into the table, read in this
+  // order); on failure returns false with the message.
+  bool readRows(const Select& page, const QVector<int>& fields, QVector<Row>& rows, QString& error) const;
+  bool readRows(const Select& page, QVector<Row>& rows, QString& error) const { return readRows(page, readFields_, rows, error); }
+  static int collectRows(sqlite3_stmt* st, const TableDef& table, const QVector<int>& fields, const QVector<int>& column,
+                         QVector<Row>& rows);
+  // Every field of the record with this rowid, read now; false when it is not there or cannot be read.
+  bool readWholeRecord(qint64 rowid, Row& row) const;
+  // The stored value of a table field held in the row (invalid when it was not read).
+  QVariant valueOf(const Row& row, int fieldIndex) const;
+  // The fields a grid reads: those it shows and the sort field, or every field when it shows all.
+  static QVector<int> fieldsToRead(const TableDef& table, const QVector<int>& shown, int sortIndex);
+  void setReadFields(const QVector<int>& fields);
   // Brings the row into the window of rows held in memory; false when it could not be read.
   bool load(int row) const;
   bool extendForward() const;
@@ -88,6 +105,8 @@ class GridModel : public QAbstractTableModel {
   std::optional<Select> selection_;
   QStringList fields_, headers_;
   QVector<int> fieldIndex_;
+  QVector<int> readFields_;  // table fields read for each row, in cell order
+  QVector<int> cellOf_;      // for each table field its cell in a row, -1 when not read
   int sortIndex_ = -1;  // field index of the sort field, -1 for stored order
   int reported_ = 0;    // rows reported to the views
   bool counted_ = false;
@@ -99,6 +118,13 @@ class GridModel : public QAbstractTableModel {
   mutable bool startIsFirst_ = false, endIsLast_ = true;
   mutable bool failed_ = false, settlePending_ = false, countFailed_ = false;
   bool fetching_ = false;
+  struct Finalize {
+    void operator()(sqlite3_stmt* st) const;
+  };
+  // The statement reading a whole record by its rowid, for the table and connection it was made for.
+  mutable std::unique_ptr<sqlite3_stmt, Finalize> wholeRecord_;
+  mutable const TableDef* wholeRecordTable_ = nullptr;
+  mutable sqlite3* wholeRecordHandle_ = nullptr;
 };
 
 // The text a grid shows for a stored value of a field.

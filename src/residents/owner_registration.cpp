@@ -1,6 +1,7 @@
 #include "residents/owner_registration.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
@@ -135,6 +136,13 @@ OwnerWindow::OwnerWindow(AppContext& ctx, QWidget* owner)
 
   memberWindow_ = new MemberWindow(ctx, this);
   connect(memberWindow_, &MemberWindow::saved, this, &OwnerWindow::reload);
+}
+
+void OwnerWindow::hideEvent(QHideEvent* event) {
+  // The member window belongs to the household shown here: it goes with the owner window
+  // (a window of the owner's is not hidden with it by itself).
+  if (!event->spontaneous()) memberWindow_->hide();
+  ScreenWindow::hideEvent(event);
 }
 
 HousePosition OwnerWindow::position() const {

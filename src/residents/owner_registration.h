@@ -58,6 +58,9 @@ class OwnerWindow : public ScreenWindow {
  signals:
   void saved(owners::Saved how);
 
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
  private:
   HousePosition position() const;
   // The steps of "修改业主信息" for the owner shown (after member changes); an owner not saved

@@ -185,3 +185,34 @@ TEST(GridModel, NumbersPastFiveDigitsSortByTheirNumberAcrossPages) {
   ASSERT_TRUE(descending.ok());
   EXPECT_EQ(descending.value().front().value("水表编号").toString(), "SB100300");
 }
+
+// A grid holds what it reads in its own form: every field of every kind must come back as the
+// store gives it, whether the grid shows all fields or only some (then the rest is read by rowid).
+TEST(GridModel, RecordsComeBackAsTheStoreGivesThemWhicheverFieldsAreShown) {
+  test::TestContext t;
+  fillCharges(t.store(), 3);
+  const QVector<Record> stored = t.store().select(Select("tabsmoney").orderByRowid()).value();
+  const TableDef& table = tableDef("tabsmoney");
+  for (const QStringList& shown : {QStringList{}, QStringList{"户主姓名"}}) {
+    SCOPED_TRACE(shown.join(",").toStdString());
+    GridModel model(t.ctx().sharedStore());
+    ASSERT_TRUE(model.setSelection(Select("tabsmoney"), shown));
+    ASSERT_EQ(model.rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+      const Record r = model.recordAt(row);
+      for (const FieldDef& f : table.fields) EXPECT_EQ(r.value(f.name), stored[row].value(f.name)) << f.name.toStdString();
+    }
+  }
+}
+
+// A grid sorted by a field it does not show still pages by that field: no record skipped or
+// doubled across the pages, in the sort order.
+TEST(GridModel, PagesByASortFieldItDoesNotShow) {
+  test::TestContext t;
+  fillCharges(t.store(), 700);
+  GridModel model(t.ctx().sharedStore());
+  ASSERT_TRUE(model.setSelection(Select("tabsmoney").orderByKey("水表编号", true), {"户主姓名"}));
+  while (model.canFetchMore()) model.fetchMore();
+  ASSERT_EQ(model.rowCount(), 700);
+  for (int row = 0; row < 700; ++row) ASSERT_EQ(model.index(row, 0).data().toString(), QString("户主%1").arg(700 - row));
+}

@@ -2,11 +2,15 @@
 // house, the owner commands with their refusals, the member commands, and two workstations.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QRadioButton>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "data/store.h"
 #include "registers/houses.h"
@@ -372,3 +376,36 @@ TEST_F(OwnerRegistrationTest, AnOwnerSavedOnAnotherWorkstationMeanwhileStaysOneO
 }
 
 }  // namespace
+
+// A close by the window manager (no close box, but its close key or menu) does what each
+// window's own exit does: the owner and member windows are hidden, the chooser ends the screen.
+TEST_F(OwnerRegistrationTest, AWindowManagerCloseDoesWhatTheWindowsExitDoes) {
+  auto closeByWindowManager = [](QWidget* window) {
+    // The window system's close comes as a spontaneous event (sendEvent would clear the mark).
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::instance()->notify(window, &close);
+    settle();  // the exit button pressed
+    settle();  // a window it closed deleted
+  };
+  open();
+  chooseHouse();
+  saveNewOwner();
+  openOwner();
+  click(ownerWindow(), "添加成员信息");
+  ASSERT_TRUE(memberWindow()->isVisible());
+  closeByWindowManager(memberWindow());
+  EXPECT_FALSE(memberWindow()->isVisible());
+  EXPECT_TRUE(ownerWindow()->isVisible());
+  click(ownerWindow(), "添加成员信息");
+  closeByWindowManager(ownerWindow());
+  EXPECT_FALSE(ownerWindow()->isVisible());
+  EXPECT_FALSE(memberWindow()->isVisible());
+  click(w, "查看房屋详细信息");
+  closeByWindowManager(w->houseList());
+  EXPECT_FALSE(w->houseList()->isVisible());
+  QPointer<OwnerRegistration> screen = w;
+  closeByWindowManager(w);
+  EXPECT_TRUE(screen.isNull());
+  w = nullptr;
+}
