@@ -213,12 +213,6 @@ ChargeRegistration::ChargeRegistration(AppContext& ctx) : ScreenWindow(ctx, QStr
   config.rules.houseHeaders = {QStringLiteral("房间编号"), QStringLiteral("房主姓名")};
   choice_ = new HouseChoice(ctx, config, this);
   choice_->setFixedWidth(340);
-  // The house keys (estate, building and room) must be read whole: the key column follows the
-  // longest key among the list's first rows each time the list is filled.
-  QTableView* houseList = choice_->houseGrid();
-  houseList->horizontalHeader()->setResizeContentsPrecision(200);
-  connect(choice_->model()->houses(), &QAbstractItemModel::modelReset, houseList,
-          [houseList] { houseList->resizeColumnToContents(0); });
 
   auto* feeFrame = new QGroupBox(QStringLiteral("费用收取："), this);
   tabs_ = new QTabWidget(feeFrame);
