@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <atomic>
+#include <numeric>
 
 #include "data/schema_upgrade.h"
 #include "data/sqlite_binding.h"
@@ -463,12 +464,17 @@ StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Re
   if (int rc = sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr); rc != SQLITE_OK)
     return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(st, sqlite3_finalize);
+  // The columns in the order of the records' names, so one walk over a record meets them in turn.
+  QVector<int> byName(columns.size());
+  std::iota(byName.begin(), byName.end(), 0);
+  std::sort(byName.begin(), byName.end(), [&](int a, int b) { return columns[a].field->name < columns[b].field->name; });
   int inserted = 0;
   for (const Record& record : records) {
-    for (int c = 0; c < columns.size(); ++c) {
+    auto value = record.constBegin();
+    for (int c : byName) {
       Column& col = columns[c];
-      const auto value = record.constFind(col.field->name);
-      const QVariant given = value == record.constEnd() ? QVariant() : value.value();
+      while (value != record.constEnd() && value.key() < col.field->name) ++value;
+      const QVariant given = value != record.constEnd() && value.key() == col.field->name ? value.value() : QVariant();
       // A generation repeats most of its values (the estate, the building, the picture): a
       // value equal to the one bound before is neither checked nor bound again.
       if (col.bound && (given.isValid() ? sameText(given, col.given) : !col.given.isValid())) continue;
