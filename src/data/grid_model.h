@@ -10,6 +10,8 @@
 #include "data/query.h"
 #include "data/record.h"
 
+struct sqlite3_stmt;
+
 namespace quorvane {
 
 class Store;
@@ -85,6 +87,9 @@ class GridModel : public QAbstractTableModel {
   int windowEnd() const { return windowStart_ + int(window_.size()); }
 
   std::shared_ptr<Store> store_;
+  // The page statement read last, kept prepared: a search or a page repeats its text.
+  mutable std::shared_ptr<sqlite3_stmt> statement_;
+  mutable QByteArray statementSql_;
   std::optional<Select> selection_;
   QStringList fields_, headers_;
   QVector<int> fieldIndex_;
