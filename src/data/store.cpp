@@ -432,7 +432,8 @@ StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Re
   // the fields they name.
   QSet<QString> named{t.key};
   for (auto it = records.first().keyBegin(); it != records.first().keyEnd(); ++it) named.insert(*it);
-  for (const Record& r : records.sliced(1)) {
+  for (qsizetype i = 1; i < records.size(); ++i) {
+    const Record& r = records[i];
     if (sameNames(r, records.first())) continue;
     for (auto it = r.keyBegin(); it != r.keyEnd(); ++it) named.insert(*it);
   }
