@@ -534,7 +534,8 @@ int GridModel::collectRows(sqlite3_stmt* st, const TableDef& table, const QVecto
 bool GridModel::readRows(const Select& page, const QVector<int>& fields, QVector<Row>& rows, QString& error) const {
   // A page is read straight from the connection's SQLite handle: through Qt SQL every row would
   // cost a generic value per column and a map per record, several times the reading itself.
-  // The statement is finished before returning, so no lock stays held.
+  // The statement is reset before returning, so no lock stays held; it stays prepared for the
+  // next reading of the same text.
   const TableDef& table = page.table();
   sqlite3* h = store_->handle(table.database);
   // Only the fields read are selected; the statement's columns after the rowid are then those
@@ -551,9 +552,17 @@ bool GridModel::readRows(const Select& page, const QVector<int>& fields, QVector
     for (int k = 0; k < fields.size(); ++k) column[k] = fields[k] + 1;
   }
   const QByteArray sql = text.toUtf8();
-  sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v2(h, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
-  const auto finish = qScopeGuard([&] { sqlite3_finalize(st); });
+  int rc = SQLITE_OK;
+  if (!statement_ || statementSql_ != sql || sqlite3_db_handle(statement_.get()) != h) {
+    statement_.reset();
+    sqlite3_stmt* prepared = nullptr;
+    rc = sqlite3_prepare_v3(h, sql.constData(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+    if (rc == SQLITE_OK) statement_.reset(prepared, sqlite3_finalize), statementSql_ = sql;
+  }
+  sqlite3_stmt* st = statement_.get();
+  const auto finish = qScopeGuard([&] {
+    if (st) sqlite3_reset(st), sqlite3_clear_bindings(st);
+  });
   rows.clear();
   if (rc == SQLITE_OK) {
     const QVariantList binds = page.binds();

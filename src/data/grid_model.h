@@ -102,6 +102,9 @@ class GridModel : public QAbstractTableModel {
   int windowEnd() const { return windowStart_ + int(window_.size()); }
 
   std::shared_ptr<Store> store_;
+  // The page statement read last, kept prepared: a search or a page repeats its text.
+  mutable std::shared_ptr<sqlite3_stmt> statement_;
+  mutable QByteArray statementSql_;
   std::optional<Select> selection_;
   QStringList fields_, headers_;
   QVector<int> fieldIndex_;

@@ -48,19 +48,34 @@ Condition Condition::operator||(const Condition& other) const {
 Condition equals(const QString& field, const QString& value) {
   const QString f = quoteName(field);
   const QString v = rtrim(value);
-  return {QStringLiteral("(%1 >= ? AND %1 < ? AND rtrim(%1, ' ') = ?)").arg(f), {v, blankRangeEnd(v), v}, {field}};
+  // The range serves the index; within it the plain equality settles the rows the store wrote
+  // (trimmed), and only a row with something after the value is trimmed to be compared.
+  return {QStringLiteral("(%1 >= ? AND %1 < ? AND (%1 = ? OR rtrim(%1, ' ') = ?))").arg(f),
+          {v, blankRangeEnd(v), v, v},
+          {field}};
 }
 
 Condition equalsAny(const QString& field, const QStringList& values) {
   if (values.isEmpty()) return {QStringLiteral("0"), {}, {field}};
-  // One flat list of alternatives: nesting a level per value would overflow the database's
-  // parser at a hundred or so values (every building of an estate chosen at once).
-  QStringList alternatives;
+  if (values.size() == 1) return equals(field, values.first());
+  // The values themselves as one IN list (one index lookup each, as a hand-written list), and
+  // beside it for each value the range of the value followed by blanks, which holds only rows
+  // another tool wrote padded and so is empty as a rule. One flat list of alternatives: nesting
+  // a level per value would overflow the database's parser at a hundred or so values (every
+  // building of an estate chosen at once).
+  const QString f = quoteName(field);
+  QStringList marks, alternatives;
   Condition any{{}, {}, {field}};
-  for (const QString& v : values) {
-    const Condition one = equals(field, v);
-    alternatives << one.sql;
-    any.binds += one.binds;
+  for (const QString& value : values) {
+    marks << QStringLiteral("?");
+    any.binds << rtrim(value);
+  }
+  alternatives << QStringLiteral("%1 IN (%2)").arg(f, marks.join(QStringLiteral(", ")));
+  const QString padded = QStringLiteral("(%1 >= ? AND %1 < ? AND rtrim(%1, ' ') = ?)").arg(f);
+  for (const QString& value : values) {
+    const QString v = rtrim(value);
+    alternatives << padded;
+    any.binds << v + QLatin1Char(' ') << blankRangeEnd(v) << v;
   }
   any.sql = QStringLiteral("(%1)").arg(alternatives.join(QStringLiteral(" OR ")));
   return any;

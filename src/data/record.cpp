@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <cmath>
-#include <optional>
 
 #include "data/formats.h"
 
@@ -16,18 +15,34 @@ Record blankRecord(const TableDef& table) {
 
 namespace {
 
-// Characters, not UTF-16 units: a character outside the Basic Multilingual Plane is one.
-qsizetype characters(const QString& s) {
-  qsizetype n = s.size();
-  for (qsizetype i = 0; i + 1 < s.size(); ++i)
-    if (s[i].isHighSurrogate() && s[i + 1].isLowSurrogate()) --n, ++i;
-  return n;
+// One walk over a text for what writing it needs: its length in characters, not UTF-16 units
+// (a character outside the Basic Multilingual Plane is one), and whether it holds half a
+// character (a surrogate without its pair), which cannot be written as UTF-8: other programs
+// reading the table would meet broken text.
+struct TextScan {
+  qsizetype characters = 0;
+  bool broken = false;
+};
+
+TextScan scan(const QString& s) {
+  TextScan r;
+  const QChar* p = s.constData();
+  const QChar* const end = p + s.size();
+  while (p < end) {
+    ++r.characters;
+    if (!p->isSurrogate()) {
+      ++p;
+    } else if (p->isHighSurrogate() && p + 1 < end && p[1].isLowSurrogate()) {
+      p += 2;
+    } else {
+      r.broken = true;
+      ++p;
+    }
+  }
+  return r;
 }
 
-// Half a character (a surrogate without its pair) cannot be written as UTF-8: other programs
-// reading the table would meet broken text.
-std::optional<StoreError> brokenText(const FieldDef& field, const QString& s) {
-  if (QStringView(s).isValidUtf16()) return std::nullopt;
+StoreError brokenText(const FieldDef& field) {
   return StoreError{StoreError::Kind::Other,
                     QStringLiteral("“%1”含有不完整的字符（半个字），不能保存。请重新输入这一栏。").arg(field.name)};
 }
@@ -38,17 +53,18 @@ StoreResult<QVariant> toStored(const FieldDef& field, const QVariant& value) {
   switch (field.kind) {
     case FieldKind::Character: {
       const QString s = rtrim(value.toString());
-      if (auto broken = brokenText(field, s)) return *broken;
-      if (field.width > 0 && characters(s) > field.width)
+      const TextScan text = scan(s);
+      if (text.broken) return brokenText(field);
+      if (field.width > 0 && text.characters > field.width)
         return StoreError{StoreError::Kind::TooLong, QStringLiteral("“%1”最多只能有%2个字符，现有%3个字符。")
                                                          .arg(field.name)
                                                          .arg(field.width)
-                                                         .arg(characters(s))};
+                                                         .arg(text.characters)};
       return QVariant(s.isNull() ? QStringLiteral("") : s);  // a null QString would bind as NULL
     }
     case FieldKind::Memo: {
       const QString s = value.toString();
-      if (auto broken = brokenText(field, s)) return *broken;
+      if (scan(s).broken) return brokenText(field);
       return QVariant(s.isNull() ? QStringLiteral("") : s);
     }
     case FieldKind::Numeric: {

@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <atomic>
+#include <numeric>
 
 #include "data/schema_upgrade.h"
 #include "data/sqlite_binding.h"
@@ -438,25 +439,62 @@ StoreResult<qint64> Store::insert(const QString& tableName, const Record& record
   return q.value().lastInsertId().toLongLong();
 }
 
+namespace {
+
+// The records of a batch as a rule all name the same fields: true when this one names exactly
+// the fields of the first (the maps keep their keys sorted, so one walk compares them).
+bool sameNames(const Record& a, const Record& b) {
+  if (a.size() != b.size()) return false;
+  for (auto i = a.keyBegin(), j = b.keyBegin(); i != a.keyEnd(); ++i, ++j)
+    if (*i != *j) return false;
+  return true;
+}
+
+// A value as its column binds it. A text is bound from a buffer kept with the column, so SQLite
+// neither copies it nor frees it; the binding stays until the column is bound again.
+int bindKept(sqlite3_stmt* st, int column, const QVariant& v, QByteArray& kept) {
+  if (v.isNull() || v.typeId() != QMetaType::QString) return bindValue(st, column, v);
+  kept = v.toString().toUtf8();
+  return sqlite3_bind_text(st, column, kept.constData(), int(kept.size()), SQLITE_STATIC);
+}
+
+// The same text as the one bound before, so the binding can stay (bindings outlive a reset).
+bool sameText(const QVariant& a, const QVariant& b) {
+  return a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString &&
+         *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+}
+
+}  // namespace
+
 StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Record>& records) {
   const TableDef& t = tableDef(tableName);
+  if (records.isEmpty()) return 0;
   // Only the fields the records give are bound; the others take the table's empty values
-  // (empty texts, zero figures, blank dates), so a batch costs what it carries.
+  // (empty texts, zero figures, blank dates), so a batch costs what it carries. The names are
+  // checked once for the batch: gathered from every record only when the records differ in
+  // the fields they name.
   QSet<QString> named{t.key};
-  for (const Record& r : records)
+  for (auto it = records.first().keyBegin(); it != records.first().keyEnd(); ++it) named.insert(*it);
+  for (qsizetype i = 1; i < records.size(); ++i) {
+    const Record& r = records[i];
+    if (sameNames(r, records.first())) continue;
     for (auto it = r.keyBegin(); it != r.keyEnd(); ++it) named.insert(*it);
+  }
   if (StoreStatus s = checkFieldNames(t, named.values()); !s) return s.error();
-  QVector<int> given;
-  for (int i = 0; i < t.fields.size(); ++i)
-    if (named.contains(t.fields[i].name)) given << i;
-  const Record blank = blankRecord(t);
+  struct Column {
+    const FieldDef* field;
+    QVariant blank;      // the empty value, stored form
+    QVariant given;      // the value bound last, as the record gave it (invalid: the empty value)
+    bool bound = false;
+    QByteArray text;     // the bound text's UTF-8, kept while bound
+  };
+  QVector<Column> columns;
   QStringList cols, marks;
-  QVector<QVariant> blankStored;
-  for (int i : given) {
-    const FieldDef& f = t.fields[i];
+  for (const FieldDef& f : t.fields) {
+    if (!named.contains(f.name)) continue;
+    columns.push_back({&f, toStored(f, fromStored(f, QVariant())).value(), {}, false, {}});
     cols << quoteName(f.name);
     marks << QStringLiteral("?");
-    blankStored << toStored(f, blank.value(f.name)).value();
   }
   // The key's UNIQUE index makes the existence check part of the insert; only a clash on the
   // key is passed over, every other failure still fails the whole generation.
@@ -470,18 +508,29 @@ StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Re
   if (int rc = sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr); rc != SQLITE_OK)
     return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(st, sqlite3_finalize);
+  // The columns in the order of the records' names, so one walk over a record meets them in turn.
+  QVector<int> byName(columns.size());
+  std::iota(byName.begin(), byName.end(), 0);
+  std::sort(byName.begin(), byName.end(), [&](int a, int b) { return columns[a].field->name < columns[b].field->name; });
   int inserted = 0;
   for (const Record& record : records) {
-    for (int c = 0; c < given.size(); ++c) {
-      const FieldDef& f = t.fields[given[c]];
-      const auto value = record.constFind(f.name);
-      if (value == record.constEnd()) {
-        bindValue(st, c + 1, blankStored[c]);
-        continue;
+    auto value = record.constBegin();
+    for (int c : byName) {
+      Column& col = columns[c];
+      while (value != record.constEnd() && value.key() < col.field->name) ++value;
+      const QVariant given = value != record.constEnd() && value.key() == col.field->name ? value.value() : QVariant();
+      // A generation repeats most of its values (the estate, the building, the picture): a
+      // value equal to the one bound before is neither checked nor bound again.
+      if (col.bound && (given.isValid() ? sameText(given, col.given) : !col.given.isValid())) continue;
+      if (!given.isValid()) {
+        bindKept(st, c + 1, col.blank, col.text);
+      } else {
+        auto v = toStored(*col.field, given);
+        if (!v) return v.error();
+        bindKept(st, c + 1, v.value(), col.text);
       }
-      auto v = toStored(f, value.value());
-      if (!v) return v.error();
-      bindValue(st, c + 1, v.value());
+      col.given = given;
+      col.bound = true;
     }
     if (int rc = sqlite3_step(st); rc != SQLITE_DONE) return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
     inserted += sqlite3_changes(h);

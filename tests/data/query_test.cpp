@@ -97,3 +97,29 @@ TEST(QueryOps, EqualsAnyOfTheChosenNames) {
   EXPECT_EQ(names({"O'Brien", "张三  ", "50%"}), (QStringList{"张三", "O'Brien", "50%"}));
   EXPECT_TRUE(names({}).isEmpty());
 }
+
+// The equality apart from trailing blanks must be served by the field's index, one lookup per
+// chosen value (a range over everything between the smallest and largest name would read the
+// houses of every building in between), whether one value or a whole estate's buildings.
+TEST(QueryOps, EqualityApartFromBlanksLooksUpTheIndex) {
+  test::TestContext t;
+  QStringList many;
+  for (int b = 1; b <= 100; ++b) many << QString("%1号楼").arg(b);
+  const struct {
+    const char* name;
+    Condition where;
+    const char* lookup;
+  } cases[] = {
+      {"one value", equals("大楼名称", "1号楼"), "大楼名称>? AND 大楼名称<?"},
+      {"a hundred values", equalsAny("大楼名称", many), "大楼名称=?"},
+  };
+  for (const auto& c : cases) {
+    auto q = t.store().exec(Database::Main, "EXPLAIN QUERY PLAN " + Select("tabfwinfo").where(c.where).countSql(), c.where.binds);
+    ASSERT_TRUE(q.ok()) << c.name;
+    QStringList plan;
+    while (q.value().next()) plan << q.value().value(3).toString();
+    const QString text = plan.join(" | ");
+    EXPECT_TRUE(text.contains(c.lookup)) << c.name << ": " << text.toStdString();
+    EXPECT_FALSE(text.contains("SCAN")) << c.name << ": " << text.toStdString();
+  }
+}

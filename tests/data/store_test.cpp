@@ -498,6 +498,26 @@ TEST(Store, GenerationInsertsMissingKeysWholeOrNotAtAll) {
   EXPECT_EQ(s.count(Select("tabxqinfo")).value(), 3);
 }
 
+// A batch whose records repeat a value, change it, leave it out and give it again stores each
+// record's own values; a record naming a field the others do not is stored with it.
+TEST(Store, GenerationStoresEachRecordsOwnValues) {
+  test::TestContext t;
+  Store& s = t.store();
+  const QString same = QStringLiteral("花园小区");
+  QVector<Record> batch{{{"小区编号", "1"}, {"小区名称", same}},
+                        {{"小区编号", "2"}, {"小区名称", same}},
+                        {{"小区编号", "3"}},
+                        {{"小区编号", "4"}, {"小区名称", "  "}},
+                        {{"小区编号", "5"}, {"小区名称", "东苑 "}},
+                        {{"小区编号", "6"}, {"小区名称", same}, {"负责人", "王五"}},
+                        {{"小区编号", "7"}, {"小区名称", same}}};
+  auto inserted = s.insertMissing("tabxqinfo", batch);
+  ASSERT_TRUE(inserted.ok()) << inserted.error().message.toStdString();
+  EXPECT_EQ(inserted.value(), 7);
+  EXPECT_EQ(column(s, "tabxqinfo", "小区名称"), (QStringList{same, same, "", "", "东苑", same, same}));
+  EXPECT_EQ(column(s, "tabxqinfo", "负责人"), (QStringList{"", "", "", "", "", "王五", ""}));
+}
+
 // An empty main database beside an organisation database that holds data is a lost file, not a
 // first start: it is reported by name and both files stay exactly as they were.
 TEST(Store, AnEmptyDatabaseBesideOneWithDataIsReportedAndLeftAsItWas) {
