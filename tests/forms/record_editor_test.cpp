@@ -725,4 +725,22 @@ TEST_F(RecordEditorTest, CursorStepsBySelectionInTextOrder) {
   EXPECT_EQ(cursor.current()->value(kKey).toString(), "TS00002");
 }
 
+// Past five digits the numbers are stepped through by their number, both ways: YG99999 comes
+// before YG100000, which the text alone would put first.
+TEST_F(RecordEditorTest, CursorStepsThroughGeneratedNumbersByTheirNumber) {
+  for (const char* k : {"TS100000", "TS20000", "TS99999", "TS100001"}) addComplaint(k, "张三");
+  RecordCursor cursor(t.store(), tableDef(kTable));
+  cursor.setSelection({}, kKey);
+  ASSERT_TRUE(cursor.first().value());
+  QStringList seen{cursor.current()->value(kKey).toString()};
+  while (cursor.next().value() == RecordCursor::Step::Moved) seen << cursor.current()->value(kKey).toString();
+  EXPECT_EQ(seen, (QStringList{"TS20000", "TS99999", "TS100000", "TS100001"}));
+  ASSERT_EQ(cursor.previous().value(), RecordCursor::Step::Moved);
+  EXPECT_EQ(cursor.current()->value(kKey).toString(), "TS100000");
+  ASSERT_EQ(cursor.previous().value(), RecordCursor::Step::Moved);
+  EXPECT_EQ(cursor.current()->value(kKey).toString(), "TS99999");
+  ASSERT_TRUE(cursor.last().value());
+  EXPECT_EQ(cursor.current()->value(kKey).toString(), "TS100001");
+}
+
 }  // namespace

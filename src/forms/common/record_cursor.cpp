@@ -29,6 +29,7 @@ StoreResult<std::optional<Record>> RecordCursor::fetch(const Condition& position
   Select s(table_);
   s.where(where_ && position);
   if (orderField_.isEmpty()) s.orderByRowid(descending);
+  else if (byNumber()) s.orderByKey(orderField_, descending);
   else s.orderByText(orderField_, descending);
   return store_.first(s);
 }
@@ -39,9 +40,17 @@ Condition RecordCursor::beyond(const Record& r, bool forward) const {
   const QVariant rowid = r.value(QStringLiteral("rowid"));
   if (orderField_.isEmpty()) return raw(QStringLiteral("rowid %1 ?").arg(cmp), {rowid});
   const QString v = r.value(orderField_).toString();
+  if (byNumber()) {
+    // Generated numbers by their number (P99999 before P100000), as the key's (length, key) order.
+    const QString key = QStringLiteral("(length(%1), %1)").arg(quoteName(orderField_));
+    return raw(QStringLiteral("(%1 %2 (length(?), ?) OR (%1 = (length(?), ?) AND rowid %2 ?))").arg(key, cmp),
+               {v, v, v, v, rowid}, {orderField_});
+  }
   return raw(QStringLiteral("(%1 COLLATE STROKE %2 ? OR (%1 COLLATE STROKE = ? AND rowid %2 ?))").arg(quoteName(orderField_), cmp),
-             {v, v, rowid});
+             {v, v, rowid}, {orderField_});
 }
+
+bool RecordCursor::byNumber() const { return table_.numberedKey && orderField_ == table_.key; }
 
 // Makes the record found at the position current; false (current unchanged) when there is none.
 StoreResult<bool> RecordCursor::take(const Condition& position, bool descending) {

@@ -57,6 +57,8 @@ class RecordCursor : public QObject {
   StoreResult<std::optional<Record>> fetch(const Condition& position, bool descending) const;
   Condition beyond(const Record& r, bool forward) const;
   StoreResult<bool> take(const Condition& position, bool descending);
+  // Moving through a generated key: by its number, not by its text.
+  bool byNumber() const;
 
   Store& store_;
   const TableDef& table_;
