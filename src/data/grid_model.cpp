@@ -107,13 +107,7 @@ bool GridModel::setSelection(const Select& selection, const QStringList& fields,
     if (!selection_) {
       // Nothing shown yet: keep the selection, so that a later refresh reads it.
       beginResetModel();
-      selection_ = selection;
-      fields_ = fields.isEmpty() ? table.fieldNames() : fields;
-      headers_ = headers.isEmpty() ? fields_ : headers;
-      fieldIndex_.clear();
-      for (const QString& f : fields_) fieldIndex_ << table.indexOf(f);
-      sortIndex_ = sortIndex;
-      setReadFields(reading);
+      adopt(selection, fields, headers, shown, sortIndex, reading);
       window_.clear();
       reported_ = 0;
       endIsLast_ = true;
@@ -124,13 +118,7 @@ bool GridModel::setSelection(const Select& selection, const QStringList& fields,
   }
   beginResetModel();
   ++generation_;
-  selection_ = selection;
-  fields_ = fields.isEmpty() ? table.fieldNames() : fields;
-  headers_ = headers.isEmpty() ? fields_ : headers;
-  fieldIndex_.clear();
-  for (const QString& f : fields_) fieldIndex_ << table.indexOf(f);
-  sortIndex_ = sortIndex;
-  setReadFields(reading);
+  adopt(selection, fields, headers, shown, sortIndex, reading);
   window_ = std::move(first);
   windowStart_ = 0;
   startIsFirst_ = true;
@@ -146,6 +134,16 @@ bool GridModel::setSelection(const Select& selection, const QStringList& fields,
     if (g == generation_) countResult();
   });
   return true;
+}
+
+void GridModel::adopt(const Select& selection, const QStringList& fields, const QStringList& headers,
+                      const QVector<int>& shown, int sortIndex, const QVector<int>& reading) {
+  selection_ = selection;
+  fields_ = fields.isEmpty() ? selection.table().fieldNames() : fields;
+  headers_ = headers.isEmpty() ? fields_ : headers;
+  fieldIndex_ = shown;
+  sortIndex_ = sortIndex;
+  setReadFields(reading);
 }
 
 bool GridModel::refresh() {

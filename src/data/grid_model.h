@@ -84,6 +84,9 @@ class GridModel : public QAbstractTableModel {
   // The fields a grid reads: those it shows and the sort field, or every field when it shows all.
   static QVector<int> fieldsToRead(const TableDef& table, const QVector<int>& shown, int sortIndex);
   void setReadFields(const QVector<int>& fields);
+  // Takes the selection, its columns and headers (shown: the columns' field indexes).
+  void adopt(const Select& selection, const QStringList& fields, const QStringList& headers, const QVector<int>& shown,
+             int sortIndex, const QVector<int>& reading);
   // Brings the row into the window of rows held in memory; false when it could not be read.
   bool load(int row) const;
   bool extendForward() const;
