@@ -226,6 +226,15 @@ void RecordEditor::showRecord() {
   update();
 }
 
+// After a save, whatever its outcome: the editing ends, the selection is formed again, the
+// screen and an open browse window learn of the write.
+void RecordEditor::savingEnded() {
+  leaveEditing();
+  reformSelection();
+  afterWrite(Write::Saved);
+  followInBrowse(true);
+}
+
 // An open browse window keeps up with this window: read again after a write, its highlight on
 // the record shown here after every step.
 void RecordEditor::followInBrowse(bool readAgain) {
@@ -425,18 +434,13 @@ void RecordEditor::saveToggling(const Record& values) {
   } else if (!writeRecord(values, QStringLiteral("信息已修改，确定要保存吗？"), kSaved, kSaved)) {
     return setMode(was);
   }
-  leaveEditing();
-  reformSelection();
-  afterWrite(Write::Saved);
-  followInBrowse(true);
+  savingEnded();
 }
 
 void RecordEditor::saveSixButton(const Record& values) {
   if (const OwnSave own = saveWithoutQuestion(values); own != OwnSave::NotMine) {
     if (own == OwnSave::Failed) return;
-    leaveEditing();
-    afterWrite(Write::Saved);
-    followInBrowse(true);
+    savingEnded();
     return;
   }
   if (!ctx_.dialogs().question(this, questionTitle(), QStringLiteral("确定要保存吗？"))) {
@@ -450,10 +454,7 @@ void RecordEditor::saveSixButton(const Record& values) {
   } else if (!writeRecord(values, config_.existsQuestion, QStringLiteral("数据保存完毕"), QStringLiteral("数据修改完毕"))) {
     return;
   }
-  leaveEditing();
-  reformSelection();
-  afterWrite(Write::Saved);
-  followInBrowse(true);
+  savingEnded();
 }
 
 void RecordEditor::closeEvent(QCloseEvent* event) {

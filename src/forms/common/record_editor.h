@@ -197,6 +197,7 @@ class RecordEditor : public ScreenWindow {
   void setEditing(bool editing);
   void enterEditing(Mode mode);
   void leaveEditing();
+  void savingEnded();
   void saveToggling(const Record& values);
   void saveSixButton(const Record& values);
   std::optional<Written> insertIfNew(Record values);
