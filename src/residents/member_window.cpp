@@ -13,8 +13,6 @@ namespace {
 
 using namespace members;
 
-QStringList listOf(const char* commaSeparated) { return QString::fromUtf8(commaSeparated).split(QLatin1Char(',')); }
-
 }  // namespace
 
 MemberWindow::MemberWindow(AppContext& ctx, QWidget* owner)
