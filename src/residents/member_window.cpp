@@ -74,9 +74,7 @@ void MemberWindow::startAdding(const HousePosition& position, const QString& mem
   number_.clear();
   inputs_.clear();
   inputs_.setValues({{kMemberCode, memberCode}});
-  show();
-  raise();
-  activateWindow();
+  bringForward();
   inputs_.widget(kName)->setFocus();
 }
 
@@ -86,9 +84,7 @@ void MemberWindow::startEditing(const HousePosition& position, const Record& mem
   number_ = member.value(kNumber).toString().trimmed();
   inputs_.clear();
   inputs_.setValues(member);
-  show();
-  raise();
-  activateWindow();
+  bringForward();
   inputs_.widget(kName)->setFocus();
 }
 

@@ -163,9 +163,7 @@ void OwnerWindow::startNew(const QString& estate, const QString& building, const
                      {owners::kCode, houseKey}});
   chosenMember_.clear();
   members_->setSelection(nothingOf(members::kTable));
-  show();
-  raise();
-  activateWindow();
+  bringForward();
 }
 
 bool OwnerWindow::load(const QString& ownerCode) {
@@ -179,9 +177,7 @@ bool OwnerWindow::load(const QString& ownerCode) {
     return false;
   }
   const Record& owner = *found.value();
-  show();
-  raise();
-  activateWindow();
+  bringForward();
   inputs_.clear();
   inputs_.setValues(owner);
   showMembers(owner.value(owners::kHouse).toString().trimmed());
@@ -332,9 +328,7 @@ void OwnerRegistration::viewHouses() {
   } else {
     houseList_->model()->setSelection(Select(houses::kTable));
   }
-  houseList_->show();
-  houseList_->raise();
-  houseList_->activateWindow();
+  houseList_->bringForward();
 }
 
 void OwnerRegistration::addOwner() {
