@@ -12,6 +12,8 @@ const QString kPickerFormat = QStringLiteral("MM.dd.yy");
 
 }  // namespace
 
+QStringList listOf(const char* commaSeparated) { return QString::fromUtf8(commaSeparated).split(QLatin1Char(',')); }
+
 FormInputs::FormInputs(QWidget* parent, QGridLayout* grid, const TableDef& table)
     : parent_(parent), grid_(grid), table_(table) {}
 

@@ -14,6 +14,9 @@
 
 namespace quorvane {
 
+// The values of a fixed list written as one text ("男,女").
+QStringList listOf(const char* commaSeparated);
+
 class FormInputs {
  public:
   FormInputs(QWidget* parent, QGridLayout* grid, const TableDef& table);

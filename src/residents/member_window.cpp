@@ -13,8 +13,6 @@ namespace {
 
 using namespace members;
 
-QStringList listOf(const char* commaSeparated) { return QString::fromUtf8(commaSeparated).split(QLatin1Char(',')); }
-
 }  // namespace
 
 MemberWindow::MemberWindow(AppContext& ctx, QWidget* owner)
@@ -76,9 +74,7 @@ void MemberWindow::startAdding(const HousePosition& position, const QString& mem
   number_.clear();
   inputs_.clear();
   inputs_.setValues({{kMemberCode, memberCode}});
-  show();
-  raise();
-  activateWindow();
+  bringForward();
   inputs_.widget(kName)->setFocus();
 }
 
@@ -88,9 +84,7 @@ void MemberWindow::startEditing(const HousePosition& position, const Record& mem
   number_ = member.value(kNumber).toString().trimmed();
   inputs_.clear();
   inputs_.setValues(member);
-  show();
-  raise();
-  activateWindow();
+  bringForward();
   inputs_.widget(kName)->setFocus();
 }
 

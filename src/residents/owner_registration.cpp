@@ -26,8 +26,6 @@ const QStringList kOwnerHeaders{"业主代号", "业主姓名", "性别", "联�
                                 "单位电话", "证件名", "证件号码", "签约日期", "进住日期", "进住起始日期", "进住截止日期",
                                 "是否进住", "购房合同书编号", "管理协议书编号", "购入房编号", "小区名称", "大楼名称", "房间号码"};
 
-QStringList listOf(const char* commaSeparated) { return QString::fromUtf8(commaSeparated).split(QLatin1Char(',')); }
-
 QPushButton* commandButton(const QString& caption, const QString& tip, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
   if (!tip.isEmpty()) b->setToolTip(tip);
@@ -165,9 +163,7 @@ void OwnerWindow::startNew(const QString& estate, const QString& building, const
                      {owners::kCode, houseKey}});
   chosenMember_.clear();
   members_->setSelection(nothingOf(members::kTable));
-  show();
-  raise();
-  activateWindow();
+  bringForward();
 }
 
 bool OwnerWindow::load(const QString& ownerCode) {
@@ -181,9 +177,7 @@ bool OwnerWindow::load(const QString& ownerCode) {
     return false;
   }
   const Record& owner = *found.value();
-  show();
-  raise();
-  activateWindow();
+  bringForward();
   inputs_.clear();
   inputs_.setValues(owner);
   showMembers(owner.value(owners::kHouse).toString().trimmed());
@@ -334,9 +328,7 @@ void OwnerRegistration::viewHouses() {
   } else {
     houseList_->model()->setSelection(Select(houses::kTable));
   }
-  houseList_->show();
-  houseList_->raise();
-  houseList_->activateWindow();
+  houseList_->bringForward();
 }
 
 void OwnerRegistration::addOwner() {

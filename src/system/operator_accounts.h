@@ -68,5 +68,8 @@ StoreStatus setLevelAndRights(Store& store, qint64 rowid, const QString& level, 
 
 // The message that refuses a level other than "2", "3" and "4" where one is stored.
 QString unlistedLevelMessage();
+// The refusals of a typed level: the administrator's own, and one above the last level.
+inline const QString kSecondAdministratorMessage = QStringLiteral("级别1为系统管理员，不能有多个，请重新输入！");
+inline const QString kLevelAboveFourMessage = QStringLiteral("级别不能大于4，请重新输入");
 
 }  // namespace quorvane::operators

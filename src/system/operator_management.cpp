@@ -122,9 +122,9 @@ bool OperatorWindow::refusesValues(const Record& values) {
   const QString level = values.value(operators::kLevel).toString();
   QString refusal;
   if (level == operators::kAdministratorLevel) {
-    refusal = QStringLiteral("级别1为系统管理员，不能有多个，请重新输入！");
+    refusal = operators::kSecondAdministratorMessage;
   } else if (compareText(level, u"4") > 0) {
-    refusal = QStringLiteral("级别不能大于4，请重新输入");
+    refusal = operators::kLevelAboveFourMessage;
   } else if (!operators::isOrdinaryLevel(level)) {
     // An empty level, "0" or a sign: a new operator needs a level that gives it rights; an
     // existing one keeps the level it has (the level is not typed while modifying).

@@ -185,7 +185,7 @@ void PermissionSettings::levelTyped(const QString& text) {
   const int value = operators::levelValue(text);
   if (value == 1) {
     setEditable(false);
-    ctx_.dialogs().exclamation(this, kBoxTitle, QStringLiteral("级别1为系统管理员，不能有多个，请重新输入！"));
+    ctx_.dialogs().exclamation(this, kBoxTitle, operators::kSecondAdministratorMessage);
     level_->clear();
   } else if (value == 2 || value == 3) {
     setEditable(false);
@@ -193,7 +193,7 @@ void PermissionSettings::levelTyped(const QString& text) {
   } else if (value == 4) {
     setEditable(true);
   } else if (value > 4) {
-    ctx_.dialogs().exclamation(this, QStringLiteral("操作失败！"), QStringLiteral("级别不能大于4，请重新输入"));
+    ctx_.dialogs().exclamation(this, QStringLiteral("操作失败！"), operators::kLevelAboveFourMessage);
     level_->setText(storedLevel());
     level_->setFocus();
   }

@@ -36,6 +36,12 @@ ScreenWindow::ScreenWindow(AppContext& ctx, const QString& title, WindowButtons 
   setWindowTitle(title);
 }
 
+void ScreenWindow::bringForward() {
+  show();
+  raise();
+  activateWindow();
+}
+
 bool ScreenWindow::event(QEvent* e) {
   // Only a close that comes from the window system is spontaneous; the exit button's own
   // close() passes through as usual.

@@ -35,6 +35,8 @@ class ScreenWindow : public QWidget {
   // the window is left exactly as its exit button leaves it (and not at all while the button
   // is disabled). Without one such a close closes the window.
   void setExitButton(QAbstractButton* button) { exitButton_ = button; }
+  // Shown above the other windows with the keyboard's focus, as when the user opens it.
+  void bringForward();
 
  protected:
   bool event(QEvent* event) override;
