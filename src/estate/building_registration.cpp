@@ -25,9 +25,7 @@ BuildingRegistration::BuildingRegistration(AppContext& ctx)
 // The chooser stays open behind the entry window, which is kept above it.
 void BuildingRegistration::showBuildings(const QStringList& estates) {
   if (!entry_->showEstates(estates)) return;
-  entry_->show();
-  entry_->raise();
-  entry_->activateWindow();
+  entry_->bringForward();
 }
 
 RecordEditorConfig BuildingEntry::config() {
@@ -93,11 +91,7 @@ bool BuildingEntry::showEstates(const QStringList& estates) {
 void BuildingEntry::leave() {
   if (editing()) cancel();
   close();
-  if (QWidget* chooser = parentWidget()) {
-    chooser->show();
-    chooser->raise();
-    chooser->activateWindow();
-  }
+  if (auto* chooser = qobject_cast<ScreenWindow*>(parentWidget())) chooser->bringForward();
 }
 
 QUORVANE_SCREEN(screen::kBuildingRegistration, BuildingRegistration);

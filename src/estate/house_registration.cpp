@@ -192,16 +192,13 @@ void HouseRegistration::confirmBuildings(const QStringList& names) {
     return;
   }
   entry_->fillLists();
-  entry_->show();
-  entry_->raise();
-  entry_->activateWindow();
+  entry_->bringForward();
 }
 
 void HouseRegistration::backFromEntry() {
   clearChosen();
   showBuildingsOfShownEstate();
-  raise();
-  activateWindow();
+  bringForward();
 }
 
 // "退 出" ends the screen: its entry and browse windows go with it.
