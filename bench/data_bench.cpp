@@ -149,13 +149,7 @@ void OpenGrid_Sqlite(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   sqlite3* h = store->handle(Database::Main);
   for (auto _ : state) {
-    sqlite3_stmt* st;
-    sqlite3_prepare_v2(h, "SELECT rowid, * FROM tabsmoney ORDER BY rowid LIMIT 256", -1, &st, nullptr);
-    int rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW && ++rows)
-      for (int c = 0; c < 12; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-    sqlite3_finalize(st);
-    if (rows != GridModel::kPageSize) {
+    if (readRows(h, "SELECT rowid, * FROM tabsmoney ORDER BY rowid LIMIT 256") != GridModel::kPageSize) {
       state.SkipWithError("no first page");
       break;
     }
@@ -231,13 +225,7 @@ void JumpToEnd_Sqlite(benchmark::State& state) {
   sqlite3* h = store->handle(Database::Main);
   const QByteArray sql = Select("tabsmoney").reversed().limit(GridModel::kPageSize).sql().toUtf8();
   for (auto _ : state) {
-    sqlite3_stmt* st;
-    sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
-    int rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW && ++rows)
-      for (int c = 0; c < 12; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-    sqlite3_finalize(st);
-    if (rows != GridModel::kPageSize) {
+    if (readRows(h, sql.constData()) != GridModel::kPageSize) {
       state.SkipWithError("no last page");
       break;
     }
@@ -262,14 +250,8 @@ void LikeSearch_Sqlite(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   sqlite3* h = store->handle(Database::Main);
   for (auto _ : state) {
-    sqlite3_stmt* st;
-    sqlite3_prepare_v2(h, "SELECT rowid, * FROM tabsmoney WHERE instr(户主姓名, ?) > 0 ORDER BY rowid", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, "住户4999", -1, SQLITE_STATIC);
-    int rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW && ++rows)
-      for (int c = 0; c < 12; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-    sqlite3_finalize(st);
-    if (rows != ownerMatches(state)) {
+    if (readRows(h, "SELECT rowid, * FROM tabsmoney WHERE instr(户主姓名, ?) > 0 ORDER BY rowid", "住户4999") !=
+        ownerMatches(state)) {
       state.SkipWithError("wrong matches");
       break;
     }

@@ -33,25 +33,11 @@ QString firstBox(AppContext& ctx) {
   return !dialogs.boxes().isEmpty() ? dialogs.boxes().first() : dialogs.questions().value(0);
 }
 
-// The same first page the grid reads, straight through the C API; the rows read.
-int readFirstPage(sqlite3* h, const char* sql, const QByteArray& value = {}) {
-  sqlite3_stmt* st;
-  sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-  if (!value.isEmpty()) sqlite3_bind_text(st, 1, value.constData(), -1, SQLITE_STATIC);
-  int rows = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    for (int c = 0; c < 12; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-    ++rows;
-  }
-  sqlite3_finalize(st);
-  return rows;
-}
-
 // The same first page read directly, again and again; it must hold the rows the screen shows.
 void direct(benchmark::State& state, const char* sql, const QByteArray& value, int expectedRows) {
   auto store = openStore(chargesFolder(state.range(0)));
   for (auto _ : state)
-    if (readFirstPage(store->handle(Database::Main), sql, value) != expectedRows) {
+    if (readRows(store->handle(Database::Main), sql, value) != expectedRows) {
       state.SkipWithError("wrong rows");
       break;
     }

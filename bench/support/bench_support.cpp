@@ -20,6 +20,19 @@ int runBenchmarks(int argc, char** argv) {
   return 0;
 }
 
+int readRows(sqlite3* h, const char* sql, const QByteArray& value) {
+  sqlite3_stmt* st;
+  sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+  if (!value.isEmpty()) sqlite3_bind_text(st, 1, value.constData(), -1, SQLITE_STATIC);
+  int rows = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+    ++rows;
+  }
+  sqlite3_finalize(st);
+  return rows;
+}
+
 QString chargeNumber(int i) {
   // The program's own numbering: five digits at least, a sixth and seventh past 99999 and 999999.
   return QStringLiteral("SB") + QString::number(i).rightJustified(5, QLatin1Char('0'));

@@ -385,25 +385,19 @@ StoreResult<QString> Store::largestKey(const TableDef& table, const QString& pre
   const QString k = quoteName(table.key);
   const QString from = table.numberedKey ? QStringLiteral("%1 INDEXED BY %2").arg(quoteName(table.name), quoteName(table.numberIndexName()))
                                          : quoteName(table.name);
-  const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 WHERE length(%1) > ?1 AND %1 >= ?2 AND %1 < ?3 "
-                                        "AND substr(%1, ?1 + 1) NOT GLOB '*[^0-9]*' "
-                                        "ORDER BY length(%1) DESC, %1 DESC LIMIT 1")
-                             .arg(k, from)
-                             .toUtf8();
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE length(%1) > ?1 AND %1 >= ?2 AND %1 < ?3 "
+                                     "AND substr(%1, ?1 + 1) NOT GLOB '*[^0-9]*' "
+                                     "ORDER BY length(%1) DESC, %1 DESC LIMIT 1")
+                          .arg(k, from);
   // Straight on the handle: the lookup runs for every number given out.
-  sqlite3* h = handle(table.database);
-  sqlite3_stmt* st = nullptr;
-  if (int rc = sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr); rc != SQLITE_OK)
-    return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
-  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(st, sqlite3_finalize);
-  sqlite3_bind_int64(st, 1, prefix.size());
-  bindValue(st, 2, QVariant(prefix + QLatin1Char('0')));
-  bindValue(st, 3, QVariant(prefix + QLatin1Char('9' + 1)));
-  const int rc = sqlite3_step(st);
-  if (rc == SQLITE_ROW)
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
-  if (rc != SQLITE_DONE) return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
-  return QString();
+  QString largest;
+  auto read = readFirstRow(*this, table.database, sql, {qint64(prefix.size()), prefix + QLatin1Char('0'), prefix + QLatin1Char('9' + 1)},
+                           [&](sqlite3_stmt* st) {
+                             largest = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                                         sqlite3_column_bytes(st, 0));
+                           });
+  if (!read) return read.error();
+  return largest;
 }
 
 QString Store::numberAfter(const QString& largest, const QString& prefix) {

@@ -2,6 +2,7 @@
 
 #include "data/store.h"
 #include "registers/houses.h"
+#include "registers/owners.h"
 
 namespace quorvane::charges {
 
@@ -30,8 +31,10 @@ const QStringList& fixedItems() {
 }
 
 StoreResult<std::optional<MovedInOwner>> movedInOwner(const Store& store, const QString& house) {
-  const Condition movedIn = raw(QStringLiteral("trim(%1) = ?").arg(quoteName(kOwnerMovedIn)), {kMovedIn}, {kOwnerMovedIn});
-  auto owner = store.firstValues(Select(kOwners).where(equals(kOwnerHouse, house) && movedIn), {kOwnerPersonName, kOwnerMoveInDate});
+  const Condition movedIn =
+      raw(QStringLiteral("trim(%1) = ?").arg(quoteName(owners::kOccupancy)), {owners::kHasMovedIn}, {owners::kOccupancy});
+  auto owner =
+      store.firstValues(Select(owners::kTable).where(equals(owners::kHouse, house) && movedIn), {owners::kName, owners::kMovedIn});
   if (!owner) return owner.error();
   if (!owner.value()) return std::optional<MovedInOwner>();
   const QVariantList& v = *owner.value();

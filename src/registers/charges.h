@@ -60,14 +60,6 @@ inline const QString kFeeItemRate = QStringLiteral("费用标准");
 // The four items with pages of their own; no other-fee item begins with one of them.
 const QStringList& fixedItems();
 
-// The owners (tabyzinfo): the fields charge registration reads.
-inline const QString kOwners = QStringLiteral("tabyzinfo");
-inline const QString kOwnerHouse = QStringLiteral("购入房编号");
-inline const QString kOwnerMovedIn = QStringLiteral("是否进住");
-inline const QString kOwnerMoveInDate = QStringLiteral("进住日期");
-inline const QString kOwnerPersonName = QStringLiteral("业主姓名");
-inline const QString kMovedIn = QStringLiteral("已进住");
-
 // The owner of the house who has moved in (是否进住 "已进住", surrounding blanks ignored): the
 // first such owner record in stored order.
 struct MovedInOwner {

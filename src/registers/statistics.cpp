@@ -2,6 +2,7 @@
 
 #include "data/store.h"
 #include "registers/houses.h"
+#include "registers/members.h"
 
 namespace quorvane::statistics {
 
@@ -49,11 +50,11 @@ StoreResult<Outcome> countHouses(Store& s, const QStringList& buildingNames) {
 }
 
 StoreResult<Outcome> countResidents(Store& s, const QStringList& buildingNames) {
-  const Condition inBuildings = equalsAny(kMemberBuilding, buildingNames);
-  auto any = s.exists(kMemberTable, inBuildings);
+  const Condition inBuildings = equalsAny(members::kBuilding, buildingNames);
+  auto any = s.exists(members::kTable, inBuildings);
   if (!any) return any.error();
   if (!any.value()) return Outcome::Nothing;
-  auto counts = countEach(s, kMemberTable, inBuildings, kMemberSex, {kFemale, kMale});
+  auto counts = countEach(s, members::kTable, inBuildings, members::kSex, {kFemale, kMale});
   if (!counts) return counts.error();
   if (auto r = write(s, kResidents, counts.value()); !r) return r.error();
   return Outcome::Counted;

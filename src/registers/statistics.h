@@ -30,11 +30,8 @@ inline const QString kMale = QStringLiteral("男");
 inline const QString kFemale = QStringLiteral("女");
 inline const QStringList kComplaintStates = {QStringLiteral("维修中"), QStringLiteral("施工中"), QStringLiteral("谈判中")};
 
-// The fields of the counted registers this register reads: household members by building and
-// sex, complaints by their state.
-inline const QString kMemberTable = QStringLiteral("tabrkinfo");
-inline const QString kMemberBuilding = QStringLiteral("大楼名称");
-inline const QString kMemberSex = QStringLiteral("性别");
+// The complaints, counted by their state (household members are counted through the member
+// register's fields).
 inline const QString kComplaintTable = QStringLiteral("tabtsinfo");
 inline const QString kComplaintState = QStringLiteral("投诉状况");
 

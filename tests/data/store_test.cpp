@@ -408,6 +408,10 @@ TEST(Store, LookupsWaitingForAnotherWorkstationEndTheirWait) {
          auto r = other->largest("tabsmoney", {"本月读数"}, equals("房间编号", "A1"));
          return r.ok() ? std::nullopt : std::optional<StoreError>(r.error());
        }},
+      {"nextNumber", [&] {
+         auto r = other->nextNumber(tableDef("tabsmoney"), "SB");
+         return r.ok() ? std::nullopt : std::optional<StoreError>(r.error());
+       }},
   };
   for (const auto& [call, run] : lookups) {
     SCOPED_TRACE(call);

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include "data/store.h"
+#include "registers/owners.h"
 #include "support/test_context.h"
 
 using namespace quorvane;
@@ -23,10 +24,10 @@ Record water(const QString& end, double reading) {
 }
 
 void addOwner(Store& s, const QString& house, const QString& movedIn, const QDate& date, const QString& code = "Y1") {
-  ASSERT_TRUE(s.insert(charges::kOwners, {{"业主代号", code},
-                                          {charges::kOwnerHouse, house},
-                                          {charges::kOwnerMovedIn, movedIn},
-                                          {charges::kOwnerMoveInDate, date}})
+  ASSERT_TRUE(s.insert(owners::kTable, {{owners::kCode, code},
+                                         {owners::kHouse, house},
+                                         {owners::kOccupancy, movedIn},
+                                         {owners::kMovedIn, date}})
                   .ok());
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/store.h"
 #include "registers/houses.h"
+#include "registers/members.h"
 #include "registers/statistics.h"
 #include "support/test_context.h"
 
@@ -25,7 +26,7 @@ class StatisticsTest : public ::testing::Test {
                                                     {houses::kFree, i >= taken}}).ok());
   }
   void addMember(const QString& building, const QString& sex) {
-    ASSERT_TRUE(t.store().insertNumbered(statistics::kMemberTable, {{statistics::kMemberBuilding, building}, {statistics::kMemberSex, sex}}, "RK").ok());
+    ASSERT_TRUE(t.store().insertNumbered(members::kTable, {{members::kBuilding, building}, {members::kSex, sex}}, members::kPrefix).ok());
   }
   void addComplaint(const QString& state) {
     ASSERT_TRUE(t.store().insertNumbered(statistics::kComplaintTable, {{statistics::kComplaintState, state}}, "TS").ok());
