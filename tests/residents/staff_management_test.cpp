@@ -84,6 +84,12 @@ class StaffManagementTest : public ::testing::Test {
     for (int row = 0; row < w->list()->rowCount(); ++row) out << w->list()->recordAt(row).value("员工编号").toString();
     return out;
   }
+  // "保存" on a changed record: both questions come up; Yes to the second saves the change.
+  void saveOverExisting(bool yes) {
+    t.dialogs().expect(Box::Question, kQuestions, "确定要保存吗？").expect(Box::Question, kQuestions, "员工已经存在，要修改吗？", yes);
+    if (yes) t.dialogs().expect(Box::Exclamation, "操作成功！", "数据修改完毕");
+    click(w, "保存");
+  }
   Record stored(const QString& number) {
     return t.store().first(Select(kTable).where(equals("员工编号", number))).value().value_or(Record());
   }
@@ -299,19 +305,12 @@ TEST_F(StaffManagementTest, SavingAnExistingNumberAsksAndTheTableTurnsToNumberOr
   // Stored order until a save: YG00004 then YG00002.
   click(w, "修改");
   typeInto(input(w, "联系电话"), "12345678");
-  t.dialogs()
-      .expect(Box::Question, kQuestions, "确定要保存吗？")
-      .expect(Box::Question, kQuestions, "员工已经存在，要修改吗？", false);
-  click(w, "保存");
+  saveOverExisting(false);
   EXPECT_TRUE(stored("YG00004").value("联系电话").toString().isEmpty());
   EXPECT_TRUE(inputAs<QLineEdit>(w, "联系电话")->text().isEmpty());
   click(w, "修改");
   typeInto(input(w, "联系电话"), "12345678");
-  t.dialogs()
-      .expect(Box::Question, kQuestions, "确定要保存吗？")
-      .expect(Box::Question, kQuestions, "员工已经存在，要修改吗？")
-      .expect(Box::Exclamation, "操作成功！", "数据修改完毕");
-  click(w, "保存");
+  saveOverExisting(true);
   EXPECT_EQ(stored("YG00004").value("联系电话").toString(), "12345678");
   EXPECT_FALSE(input(w, "联系电话")->isEnabled());
   click(w, ">");

@@ -61,6 +61,12 @@ class OperatorManagementTest : public ::testing::Test {
     typeInto(input(ops, "密码："), "pw");
     click(ops, "保存");
   }
+  // "保存" on a changed operator: both questions come up; Yes to the second saves the change.
+  void saveOverExisting(bool yes) {
+    t.dialogs().expect(Box::Question, kScreen, "确定要保存吗？").expect(Box::Question, kScreen, "该操作员已经存在，要修改吗？", yes);
+    if (yes) t.dialogs().expect(Box::Exclamation, "操作成功！", "数据修改完毕");
+    click(ops, "保存");
+  }
   // The old password of the named operator, then "密码确定".
   void check(const QString& name, const QString& password) {
     typeInto(input(pw, "请选择操作员："), name);
@@ -187,11 +193,7 @@ TEST_F(OperatorManagementTest, ChangingAnOperatorKeepsItsPasswordWhenNoneIsTyped
   EXPECT_FALSE(button(ops, "退出")->isEnabled());
   EXPECT_TRUE(button(ops, ">")->isEnabled());
   typeInto(input(ops, "操作员姓名："), "张三新");
-  t.dialogs()
-      .expect(Box::Question, kScreen, "确定要保存吗？")
-      .expect(Box::Question, kScreen, "该操作员已经存在，要修改吗？")
-      .expect(Box::Exclamation, "操作成功！", "数据修改完毕");
-  click(ops, "保存");
+  saveOverExisting(true);
   ASSERT_TRUE(t.dialogs().allShown());
   EXPECT_EQ(stored("CZY00002").value("操作员姓名").toString(), "张三新");
   EXPECT_TRUE(logsIn("CZY00002", "zs"));
@@ -199,16 +201,11 @@ TEST_F(OperatorManagementTest, ChangingAnOperatorKeepsItsPasswordWhenNoneIsTyped
   // A typed password replaces it; answering No to the second question changes nothing.
   click(ops, "修改");
   typeInto(input(ops, "密码："), "新的");
-  t.dialogs().expect(Box::Question, kScreen, "确定要保存吗？").expect(Box::Question, kScreen, "该操作员已经存在，要修改吗？", false);
-  click(ops, "保存");
+  saveOverExisting(false);
   EXPECT_TRUE(logsIn("CZY00002", "zs"));
   click(ops, "修改");
   typeInto(input(ops, "密码："), "新的");
-  t.dialogs()
-      .expect(Box::Question, kScreen, "确定要保存吗？")
-      .expect(Box::Question, kScreen, "该操作员已经存在，要修改吗？")
-      .expect(Box::Exclamation, "操作成功！", "数据修改完毕");
-  click(ops, "保存");
+  saveOverExisting(true);
   EXPECT_TRUE(logsIn("CZY00002", "新的"));
   EXPECT_EQ(rightsOf(stored("CZY00002")), Rights());
   expectNoSecretShown({"新的", "zs"});

@@ -59,6 +59,17 @@ class WindowsTest : public ::testing::Test {
     EXPECT_TRUE(w && x::waitActive(w)) << screen.toStdString();
     return w;
   }
+  // The building chooser with its first estate taken by the mouse, and the entry window it opens.
+  void openBuildingEntry(BuildingRegistration*& chooser, RecordEditor*& entry) {
+    chooser = qobject_cast<BuildingRegistration*>(open("大楼信息登记"));
+    ASSERT_TRUE(chooser);
+    auto* grid = chooser->findChild<QTableView*>();
+    grid->selectionModel()->select(grid->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    x::click(button(chooser, "加 入"));
+    x::click(button(chooser, "确 定"));
+    entry = chooser->entry();
+    ASSERT_TRUE(x::waitActive(entry));
+  }
   // The modal box that comes up while `action` runs, as the window manager shows it: whether it
   // stands on top of the stack and is the active window; it is then answered with `answer`.
   struct BoxSeen {
@@ -106,14 +117,9 @@ TEST_F(WindowsTest, ListPickedWithTheMouseKeepsWhatWasTypedAndTheSaveInsertsANew
   addEstate("1", "阳光小区");
   addEstate("2", "明珠小区");
   ASSERT_TRUE(t.store().insert("tabdlinfo", {{"大楼编号", "DL001"}, {"所属区域", "阳光小区"}, {"大楼名称", "一号楼"}}).ok());
-  auto* chooser = qobject_cast<BuildingRegistration*>(open("大楼信息登记"));
-  ASSERT_TRUE(chooser);
-  auto* grid = chooser->findChild<QTableView*>();
-  grid->selectionModel()->select(grid->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  x::click(button(chooser, "加 入"));
-  x::click(button(chooser, "确 定"));
-  RecordEditor* entry = chooser->entry();
-  ASSERT_TRUE(x::waitActive(entry));
+  BuildingRegistration* chooser = nullptr;
+  RecordEditor* entry = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openBuildingEntry(chooser, entry));
 
   x::click(button(entry, "添 加"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return entry->editing(); }, 2000));
@@ -258,14 +264,9 @@ namespace {
 TEST_F(WindowsTest, ACloseKeyOfTheWindowManagerDoesWhatTheExitButtonDoes) {
   addEstate("1", "阳光小区");
   ASSERT_TRUE(t.store().insert("tabdlinfo", {{"大楼编号", "DL001"}, {"所属区域", "阳光小区"}}).ok());
-  auto* chooser = qobject_cast<BuildingRegistration*>(open("大楼信息登记"));
-  ASSERT_TRUE(chooser);
-  auto* grid = chooser->findChild<QTableView*>();
-  grid->selectionModel()->select(grid->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  x::click(button(chooser, "加 入"));
-  x::click(button(chooser, "确 定"));
-  RecordEditor* entry = chooser->entry();
-  ASSERT_TRUE(x::waitActive(entry));
+  BuildingRegistration* chooser = nullptr;
+  RecordEditor* entry = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openBuildingEntry(chooser, entry));
   x::click(button(entry, "添 加"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return entry->editing(); }, 2000));
   typeInto(inputAs<QLineEdit>(entry, "大楼编号："), "DL002");
