@@ -498,9 +498,11 @@ StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Re
   auto tx = transaction(t.database);
   if (!tx) return tx.error();
   sqlite3* h = handle(t.database);
+  // The statement is stepped here by hand: a wait for another workstation ends with the call, and
+  // a failure names the file, as in the store's other calls.
+  const auto waited = qScopeGuard([this] { endWait(); });
   sqlite3_stmt* st = nullptr;
-  if (int rc = sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr); rc != SQLITE_OK)
-    return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
+  if (int rc = sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr); rc != SQLITE_OK) return errorFor(rc, t.database);
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(st, sqlite3_finalize);
   // The columns in the order of the records' names, so one walk over a record meets them in turn.
   QVector<int> byName(columns.size());
@@ -526,7 +528,7 @@ StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Re
       col.given = given;
       col.bound = true;
     }
-    if (int rc = sqlite3_step(st); rc != SQLITE_DONE) return StoreError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
+    if (int rc = sqlite3_step(st); rc != SQLITE_DONE) return errorFor(rc, t.database);
     inserted += sqlite3_changes(h);
     sqlite3_reset(st);
   }

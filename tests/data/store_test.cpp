@@ -412,6 +412,10 @@ TEST(Store, LookupsWaitingForAnotherWorkstationEndTheirWait) {
          auto r = other->nextNumber(tableDef("tabsmoney"), "SB");
          return r.ok() ? std::nullopt : std::optional<StoreError>(r.error());
        }},
+      {"insertMissing", [&] {
+         auto r = other->insertMissing("tabsmoney", {{{"水表编号", "SB00001"}}});
+         return r.ok() ? std::nullopt : std::optional<StoreError>(r.error());
+       }},
   };
   for (const auto& [call, run] : lookups) {
     SCOPED_TRACE(call);
