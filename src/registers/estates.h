@@ -1,8 +1,10 @@
 #pragma once
 // The estate register (tabxqinfo): its fields named once, and what screens ask of it.
 #include <QStringList>
+#include <optional>
 
 #include "data/query.h"
+#include "data/record.h"
 #include "data/store_error.h"
 
 namespace quorvane {
@@ -21,6 +23,8 @@ inline const QString kPicture = QStringLiteral("照片");
 Select all();
 // Every estate's name, in stored order (one list entry per estate).
 StoreResult<QStringList> names(const Store& store);
+// The estate numbered so, or nothing.
+StoreResult<std::optional<Record>> byNumber(const Store& store, int number);
 // Inserts the estates first..last that are not in the register yet, in ascending order and in
 // one transaction, each with its number and the empty-image picture; returns how many were
 // inserted. Numbers already present keep their records.

@@ -1,7 +1,6 @@
 #include "shell/operator_login.h"
 
 #include "data/password.h"
-#include "shell/departments.h"
 #include "registers/operators.h"
 
 namespace quorvane {

@@ -3,9 +3,8 @@
 // one operator they are for.
 #include <gtest/gtest.h>
 
-#include "shell/departments.h"
+#include "registers/operators.h"
 #include "support/test_context.h"
-#include "system/operator_accounts.h"
 
 namespace quorvane::test {
 namespace {
