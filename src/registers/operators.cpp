@@ -102,6 +102,10 @@ StoreResult<std::optional<Record>> operatorAt(const Store& store, qint64 rowid) 
   return store.first(Select(kTable).where(rowidIs(rowid)));
 }
 
+bool passwordMatches(const Record& op, const QString& typed) {
+  return verifyPassword(op.value(kPassword).toString(), typed);
+}
+
 StoreResult<std::optional<qint64>> addAdministrator(Store& store, const NewOperator& op, HashCost cost) {
   auto hash = hashed(op.password, cost);
   if (!hash) return hash.error();

@@ -63,6 +63,8 @@ struct ListedName {
 StoreResult<QVector<ListedName>> operatorNames(const Store& store);
 // The record with this rowid (nothing when it has gone).
 StoreResult<std::optional<Record>> operatorAt(const Store& store, qint64 rowid);
+// True when the typed password is the one whose hash the operator record holds.
+bool passwordMatches(const Record& op, const QString& typed);
 
 // --- writing; passwords are trimmed and hashed here, never stored as typed ---
 struct NewOperator {

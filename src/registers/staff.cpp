@@ -1,6 +1,6 @@
 #include "registers/staff.h"
 
-#include "data/store.h"
+#include "registers/field_values.h"
 
 namespace quorvane::staff {
 
@@ -8,8 +8,8 @@ Select all() { return Select(kTable); }
 
 Select found(const Condition& where) { return Select(kTable).where(where).orderByKey(kNumber); }
 
-StoreResult<std::optional<Record>> firstFound(const Store& store, const Condition& where) {
-  return store.first(found(where));
+StoreResult<std::optional<qint64>> firstFound(const Store& store, const Condition& where) {
+  return firstRowid(store, found(where));
 }
 
 }  // namespace quorvane::staff

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "data/query.h"
-#include "data/record.h"
 #include "data/store_error.h"
 
 namespace quorvane {
@@ -29,7 +28,7 @@ inline const QString kRemarks = QStringLiteral("备注");
 Select all();
 // The staff matching the condition, in staff-number order.
 Select found(const Condition& where);
-// The first of them, or nothing.
-StoreResult<std::optional<Record>> firstFound(const Store& store, const Condition& where);
+// The rowid of the first of them, or nothing.
+StoreResult<std::optional<qint64>> firstFound(const Store& store, const Condition& where);
 
 }  // namespace quorvane::staff

@@ -127,8 +127,7 @@ void StaffManagement::search() {
     setNotFound(true);
   } else {
     orderByNumber();
-    auto moved = first.value() ? tableCursor().moveToRowid(first.value()->value(QStringLiteral("rowid")).toLongLong())
-                               : tableCursor().first();
+    auto moved = first.value() ? tableCursor().moveToRowid(*first.value()) : tableCursor().first();
     if (!moved) ctx_.reportError(this, moved.error());
     showRecord();
     // On the list page only the navigation comes back; the commands wait for the entry page.

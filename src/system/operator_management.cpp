@@ -316,7 +316,7 @@ void OperatorManagement::checkOldPassword() {
     if (session.cn >= 3) close();
     return;
   }
-  if (!verifyPassword(op->value(operators::kPassword).toString(), oldBox_->text())) {
+  if (!operators::passwordMatches(*op, oldBox_->text())) {
     ++session.cn;
     const bool again = ctx_.dialogs().question(this, kTitle, QStringLiteral("原密码错误，请重新输入！"));
     if (again) {
