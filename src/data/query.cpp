@@ -224,4 +224,8 @@ QString Select::countSql() const {
   return s;
 }
 
+Condition equalsTrimmed(const QString& field, const QString& value) {
+  return {QStringLiteral("trim(%1) = ?").arg(quoteName(field)), {value.trimmed()}, {field}};
+}
+
 }  // namespace quorvane

@@ -34,6 +34,10 @@ struct Condition {
 Condition equals(const QString& field, const QString& value);
 // Equal to one of the values (each apart from trailing blanks); no value matches no record.
 Condition equalsAny(const QString& field, const QStringList& values);
+// A character field equal to the value apart from blanks at either end, so a value another
+// tool wrote with leading blanks counts too; read record by record, not on an index (for a
+// condition beside one that is).
+Condition equalsTrimmed(const QString& field, const QString& value);
 // The record with this rowid.
 Condition rowidIs(qint64 rowid);
 // The character field holds nothing but blanks (never NULL: character fields are NOT NULL),
