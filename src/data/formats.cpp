@@ -42,9 +42,21 @@ QString formatNumber(double value, int decimals, bool thousands) {
   return c.toString(rounded, 'f', decimals);
 }
 
+bool isTrailingBlank(QChar c) { return c.isSpace(); }
+
+const QString& blankCharacters() {
+  static const QString set = [] {
+    QString chars;
+    for (char32_t c = 0; c < 0x10000; ++c)
+      if (isTrailingBlank(QChar(c))) chars += QChar(c);
+    return chars;
+  }();
+  return set;
+}
+
 QString rtrim(const QString& s) {
   qsizetype n = s.size();
-  while (n > 0 && s[n - 1].isSpace()) --n;
+  while (n > 0 && isTrailingBlank(s[n - 1])) --n;
   return s.left(n);
 }
 

@@ -21,8 +21,14 @@ std::optional<QDate> parseDate(const QString& text, int referenceYear);
 // A numeric result with the given decimals and "." as decimal point; thousands with ",".
 QString formatNumber(double value, int decimals = 2, bool thousands = false);
 
-// Trailing blanks removed (the store keeps character fields without them). A blank is any
-// white-space character (QChar::isSpace), the full-width blank included.
+// The blanks the store removes from the end of a character value when it writes one, and that
+// opening a file of an earlier version removed from every stored value: any white-space
+// character (QChar::isSpace), the full-width blank included. Stored files rely on this set:
+// a value is kept without them, so two values equal apart from them are the same key.
+bool isTrailingBlank(QChar c);
+// Every such character of the Basic Multilingual Plane (there are none beyond it), in order.
+const QString& blankCharacters();
+// Trailing blanks removed (the store keeps character fields without them).
 QString rtrim(const QString& s);
 // Equal apart from trailing blanks, as the store compares character fields.
 bool sameApartFromTrailingBlanks(const QString& a, const QString& b);

@@ -1,7 +1,5 @@
 #include "data/grid_model.h"
 
-#include <sqlite3.h>
-
 #include <QDate>
 #include <QScopeGuard>
 #include <QTimer>
@@ -11,8 +9,9 @@
 #include <numeric>
 #include <tuple>
 
+#include "data/engine.h"
+#include "data/engine_access.h"
 #include "data/formats.h"
-#include "data/sqlite_binding.h"
 #include "data/store.h"
 
 namespace quorvane {
@@ -36,53 +35,12 @@ QString displayText(const FieldDef& field, const QVariant& value) {
   }
 }
 
-namespace {
-
-// A row's cells: the end of each value (relative to the values, the top bit set for a NULL),
-// then the values one after the other.
-constexpr quint32 kNullBit = 0x80000000u;
-
-struct Cell {
-  const char* data = nullptr;
-  qsizetype size = 0;
-  bool null = true;
-};
-
-Cell cellAt(const QByteArray& cells, int count, int k) {
-  const char* header = cells.constData();
-  quint32 end, begin = 0;
-  std::memcpy(&end, header + k * sizeof(quint32), sizeof end);
-  if (k > 0) std::memcpy(&begin, header + (k - 1) * sizeof(quint32), sizeof begin);
-  const bool null = end & kNullBit;
-  end &= ~kNullBit;
-  begin &= ~kNullBit;
-  return {header + count * sizeof(quint32) + begin, qsizetype(end - begin), null};
-}
-
-// A cell as the screens see the field (the same values fromStored gives).
-QVariant cellValue(const QByteArray& cells, int count, int k, const FieldDef& f) {
-  const Cell c = cellAt(cells, count, k);
-  switch (f.kind) {
-    case FieldKind::Character:
-    case FieldKind::Memo:
-      return c.null ? QString() : QString::fromUtf8(c.data, c.size);
-    case FieldKind::Numeric: {
-      double d = 0.0;
-      if (!c.null) std::memcpy(&d, c.data, sizeof d);
-      return d;
-    }
-    case FieldKind::Date:
-      return c.null ? QDate() : QDate::fromString(QLatin1StringView(c.data, c.size), Qt::ISODate);
-    case FieldKind::Logical:
-      return !c.null && c.data[0] != 0;
-  }
-  return {};
-}
-
-}  // namespace
+using cells::cellValue;
 
 GridModel::GridModel(std::shared_ptr<Store> store, QObject* parent)
     : QAbstractTableModel(parent), store_(std::move(store)) {}
+
+GridModel::~GridModel() = default;
 
 bool GridModel::setSelection(const Select& selection, const QStringList& fields, const QStringList& headers) {
   const TableDef& table = selection.table();
@@ -218,18 +176,18 @@ const GridModel::Row* GridModel::rowAt(int row) const {
 
 qint64 GridModel::rowidAt(int row) const {
   const Row* r = rowAt(row);
-  return r ? r->rowid : -1;
+  return r ? r->rowKey : -1;
 }
 
 Record GridModel::recordAt(int row) const {
   const Row* found = rowAt(row);
   if (!found) return {};
   const TableDef& table = selection_->table();
-  Record r{{QStringLiteral("rowid"), found->rowid}};
+  Record r{{QStringLiteral("rowid"), found->rowKey}};
   if (readFields_.size() < table.fields.size()) {
     // A grid that shows some of the fields holds only those: the whole record is read by its
     // rowid. When it cannot be read (gone meanwhile), the values the grid holds are given.
-    if (Row whole; readWholeRecord(found->rowid, whole)) {
+    if (Row whole; readWholeRecord(found->rowKey, whole)) {
       const int n = int(table.fields.size());
       for (int i = 0; i < n; ++i) r.insert(table.fieldAt(i).name, cellValue(whole.cells, n, i, table.fieldAt(i)));
       return r;
@@ -245,7 +203,7 @@ Record GridModel::recordAt(int row) const {
 int GridModel::rowOfRowid(qint64 rowid) {
   if (!selection_) return -1;
   for (int i = 0; i < window_.size(); ++i)
-    if (window_[i].rowid == rowid && windowStart_ + i >= 0 && windowStart_ + i < reported_) return windowStart_ + i;
+    if (window_[i].rowKey == rowid && windowStart_ + i >= 0 && windowStart_ + i < reported_) return windowStart_ + i;
   // Its place is the number of records before it in the selection's order; the window then
   // starts at the record itself.
   Select one = *selection_;
@@ -354,7 +312,7 @@ void GridModel::settle() {
 
 Select GridModel::afterRowOf(const Row& row, bool inclusive) const {
   Select s = *selection_;
-  return s.afterRow(valueOf(row, sortIndex_), row.rowid, inclusive);
+  return s.afterRow(valueOf(row, sortIndex_), row.rowKey, inclusive);
 }
 
 bool GridModel::load(int row) const {
@@ -392,7 +350,7 @@ bool GridModel::extendBackward() const {
   QVector<Row> page;
   QString error;
   Select s = selection_->reversed();
-  s.afterRow(valueOf(window_.front(), sortIndex_), window_.front().rowid).limit(kPageSize);
+  s.afterRow(valueOf(window_.front(), sortIndex_), window_.front().rowKey).limit(kPageSize);
   if (!readRows(s, page, error)) {
     failed(error);
     return false;
@@ -478,100 +436,33 @@ void GridModel::setReadFields(const QVector<int>& fields) {
   for (int k = 0; k < fields.size(); ++k) cellOf_[fields[k]] = k;
 }
 
-// Steps the statement to its end, each row's rowid from column 0 and its fields (indexes into
-// the table) from the given columns; returns the last step's code.
-int GridModel::collectRows(sqlite3_stmt* st, const TableDef& table, const QVector<int>& fields, const QVector<int>& column,
-                           QVector<Row>& rows) {
-  const int n = int(fields.size());
-  const qsizetype headerSize = n * qsizetype(sizeof(quint32));
-  QVarLengthArray<FieldKind, 64> kinds;
-  for (int fi : fields) kinds.append(table.fieldAt(fi).kind);
-  QVarLengthArray<const char*, 64> texts(n);
-  QVarLengthArray<int, 64> sizes(n);
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    qsizetype total = headerSize;
-    for (int k = 0; k < n; ++k) {
-      switch (kinds[k]) {
-        case FieldKind::Numeric: sizes[k] = sizeof(double); break;
-        case FieldKind::Logical: sizes[k] = 1; break;
-        default:
-          // The text first, then its length in bytes (the order SQLite asks for).
-          texts[k] = reinterpret_cast<const char*>(sqlite3_column_text(st, column[k]));
-          sizes[k] = sqlite3_column_bytes(st, column[k]);
-      }
-      total += sizes[k];
-    }
-    Row row{sqlite3_column_int64(st, 0), QByteArray(total, Qt::Uninitialized)};
-    char* header = row.cells.data();
-    char* out = header + headerSize;
-    quint32 end = 0;
-    for (int k = 0; k < n; ++k) {
-      const bool null = sqlite3_column_type(st, column[k]) == SQLITE_NULL;
-      switch (kinds[k]) {
-        case FieldKind::Numeric: {
-          const double d = null ? 0.0 : sqlite3_column_double(st, column[k]);
-          std::memcpy(out + end, &d, sizeof d);
-          break;
-        }
-        case FieldKind::Logical:
-          out[end] = char(sqlite3_column_int(st, column[k]) != 0);
-          break;
-        default:
-          if (sizes[k] > 0) std::memcpy(out + end, texts[k], size_t(sizes[k]));
-      }
-      end += quint32(sizes[k]);
-      const quint32 mark = end | (null ? kNullBit : 0u);
-      std::memcpy(header + k * sizeof(quint32), &mark, sizeof mark);
-    }
-    rows << std::move(row);
-  }
-  return rc;
-}
-
 bool GridModel::readRows(const Select& page, const QVector<int>& fields, QVector<Row>& rows, QString& error) const {
-  // A page is read straight from the connection's SQLite handle: through Qt SQL every row would
-  // cost a generic value per column and a map per record, several times the reading itself.
-  // The statement is reset before returning, so no lock stays held; it stays prepared for the
-  // next reading of the same text.
+  // A page is read by the engine column by column into the rows' cells; its statement stays
+  // prepared for the next reading of the same text, and no lock stays held.
   const TableDef& table = page.table();
-  sqlite3* h = store_->handle(table.database);
-  // Only the fields read are selected; the statement's columns after the rowid are then those
+  // Only the fields read are selected; the statement's columns after the row key are then those
   // fields in order (else the table's, every field at its own place).
   QString text = page.sql();
   QVector<int> column(fields.size());
   const int from = fields.size() < table.fields.size() ? int(text.indexOf(QStringLiteral(" FROM ") + quoteName(table.name))) : -1;
   if (from > 0) {
-    QString head = QStringLiteral("SELECT rowid");
+    QString head = QStringLiteral("SELECT ") + spell::rowKey();
     for (int fi : fields) head += QStringLiteral(", ") + quoteName(table.fieldAt(fi).name);
     text = head + text.mid(from);
     std::iota(column.begin(), column.end(), 1);
   } else {
     for (int k = 0; k < fields.size(); ++k) column[k] = fields[k] + 1;
   }
-  const QByteArray sql = text.toUtf8();
-  int rc = SQLITE_OK;
-  if (!statement_ || statementSql_ != sql || sqlite3_db_handle(statement_.get()) != h) {
-    statement_.reset();
-    sqlite3_stmt* prepared = nullptr;
-    rc = sqlite3_prepare_v3(h, sql.constData(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
-    if (rc == SQLITE_OK) statement_.reset(prepared, sqlite3_finalize), statementSql_ = sql;
-  }
-  sqlite3_stmt* st = statement_.get();
-  const auto finish = qScopeGuard([&] {
-    if (st) sqlite3_reset(st), sqlite3_clear_bindings(st);
-  });
+  QVector<FieldKind> kinds;
+  kinds.reserve(fields.size());
+  for (int fi : fields) kinds << table.fieldAt(fi).kind;
   rows.clear();
-  if (rc == SQLITE_OK) {
-    const QVariantList binds = page.binds();
-    for (int i = 0; i < binds.size(); ++i) bindValue(st, i + 1, binds[i]);
-    rows.reserve(kPageSize);
-    rc = collectRows(st, table, fields, column, rows);
-  }
+  rows.reserve(kPageSize);
+  StoreStatus read = EngineAccess::engine(*store_).readCells(table.database, statement_, text, page.binds(), kinds, column, rows);
   store_->endWait();
-  if (rc != SQLITE_DONE) {
+  if (!read) {
     rows.clear();
-    error = store_->errorFor(rc, table.database).message;
+    error = read.error().message;
     return false;
   }
   return true;
@@ -579,39 +470,23 @@ bool GridModel::readRows(const Select& page, const QVector<int>& fields, QVector
 
 bool GridModel::readWholeRecord(qint64 rowid, Row& row) const {
   const TableDef& table = selection_->table();
-  sqlite3* h = store_->handle(table.database);
-  // Prepared once per table and connection and kept reset between uses: preparing a statement
-  // of every field costs more than reading the record, and a reset statement holds no lock.
-  if (!wholeRecord_ || wholeRecordTable_ != &table || wholeRecordHandle_ != h) {
-    wholeRecord_.reset();
-    QString text = QStringLiteral("SELECT rowid");
+  // Kept prepared per table: preparing a statement of every field costs more than reading the record.
+  if (wholeRecordTable_ != &table) {
+    QString text = QStringLiteral("SELECT ") + spell::rowKey();
     for (const FieldDef& f : table.fields) text += QStringLiteral(", ") + quoteName(f.name);
-    text += QStringLiteral(" FROM %1 WHERE rowid = ?").arg(quoteName(table.name));
-    const QByteArray sql = text.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(h, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
-      sqlite3_finalize(st);
-      return false;
-    }
-    wholeRecord_.reset(st);
+    wholeRecordSql_ = text + QStringLiteral(" FROM %1 WHERE %2 = ?").arg(quoteName(table.name), spell::rowKey());
     wholeRecordTable_ = &table;
-    wholeRecordHandle_ = h;
   }
-  sqlite3_stmt* st = wholeRecord_.get();
-  const auto release = qScopeGuard([st] { sqlite3_reset(st); });
-  sqlite3_bind_int64(st, 1, rowid);
-  QVector<int> every(table.fields.size());
-  std::iota(every.begin(), every.end(), 0);
-  QVector<int> column(every.size());
+  QVector<FieldKind> kinds;
+  for (const FieldDef& f : table.fields) kinds << f.kind;
+  QVector<int> column(kinds.size());
   std::iota(column.begin(), column.end(), 1);
   QVector<Row> found;
-  const int rc = collectRows(st, table, every, column, found);
+  StoreStatus read = EngineAccess::engine(*store_).readCells(table.database, wholeRecord_, wholeRecordSql_, {rowid}, kinds, column, found);
   store_->endWait();
-  if (rc != SQLITE_DONE || found.isEmpty()) return false;
+  if (!read || found.isEmpty()) return false;
   row = std::move(found[0]);
   return true;
 }
-
-void GridModel::Finalize::operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
 
 }  // namespace quorvane

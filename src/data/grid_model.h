@@ -9,18 +9,18 @@
 
 #include "data/query.h"
 #include "data/record.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "data/row_cells.h"
 
 namespace quorvane {
 
 class Store;
+class KeptStatement;
 
 class GridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   explicit GridModel(std::shared_ptr<Store> store, QObject* parent = nullptr);
+  ~GridModel() override;
 
   // Shows a selection; columns are the given fields (all fields of the table by default),
   // headed by the field names unless headers are given. The first page is read at once; the
@@ -63,20 +63,13 @@ class GridModel : public QAbstractTableModel {
   void readFailed(const QString& message);
 
  private:
-  // One record of the grid: its rowid and the stored values of the fields read, kept as the
-  // database gave them (one block per row: the end of each value, then the values: texts as
-  // UTF-8, numbers as doubles, flags as one byte). A value becomes a text or a date only when a
-  // view asks for it, so a page costs what the reading costs.
-  struct Row {
-    qint64 rowid = -1;
-    QByteArray cells;
-  };
+  // One record of the grid: its row key and the stored values of the fields read, kept as the
+  // database gave them (data/row_cells.h).
+  using Row = CellRow;
   // Reads the rows of one statement with the given fields (indexes into the table, read in this
   // order); on failure returns false with the message.
   bool readRows(const Select& page, const QVector<int>& fields, QVector<Row>& rows, QString& error) const;
   bool readRows(const Select& page, QVector<Row>& rows, QString& error) const { return readRows(page, readFields_, rows, error); }
-  static int collectRows(sqlite3_stmt* st, const TableDef& table, const QVector<int>& fields, const QVector<int>& column,
-                         QVector<Row>& rows);
   // Every field of the record with this rowid, read now; false when it is not there or cannot be read.
   bool readWholeRecord(qint64 rowid, Row& row) const;
   // The stored value of a table field held in the row (invalid when it was not read).
@@ -106,8 +99,7 @@ class GridModel : public QAbstractTableModel {
 
   std::shared_ptr<Store> store_;
   // The page statement read last, kept prepared: a search or a page repeats its text.
-  mutable std::shared_ptr<sqlite3_stmt> statement_;
-  mutable QByteArray statementSql_;
+  mutable std::unique_ptr<KeptStatement> statement_;
   std::optional<Select> selection_;
   QStringList fields_, headers_;
   QVector<int> fieldIndex_;
@@ -124,13 +116,10 @@ class GridModel : public QAbstractTableModel {
   mutable bool startIsFirst_ = false, endIsLast_ = true;
   mutable bool failed_ = false, settlePending_ = false, countFailed_ = false;
   bool fetching_ = false;
-  struct Finalize {
-    void operator()(sqlite3_stmt* st) const;
-  };
-  // The statement reading a whole record by its rowid, for the table and connection it was made for.
-  mutable std::unique_ptr<sqlite3_stmt, Finalize> wholeRecord_;
+  // The statement reading a whole record by its row key, for the table it was made for.
+  mutable std::unique_ptr<KeptStatement> wholeRecord_;
+  mutable QString wholeRecordSql_;
   mutable const TableDef* wholeRecordTable_ = nullptr;
-  mutable sqlite3* wholeRecordHandle_ = nullptr;
 };
 
 // The text a grid shows for a stored value of a field.

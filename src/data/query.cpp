@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include "data/engine.h"
 #include "data/formats.h"
 
 namespace quorvane {
@@ -50,7 +51,7 @@ Condition equals(const QString& field, const QString& value) {
   const QString v = rtrim(value);
   // The range serves the index; within it the plain equality settles the rows the store wrote
   // (trimmed), and only a row with something after the value is trimmed to be compared.
-  return {QStringLiteral("(%1 >= ? AND %1 < ? AND (%1 = ? OR rtrim(%1, ' ') = ?))").arg(f),
+  return {QStringLiteral("(%1 >= ? AND %1 < ? AND (%1 = ? OR %2 = ?))").arg(f, spell::trimmedEnd(f)),
           {v, blankRangeEnd(v), v, v},
           {field}};
 }
@@ -71,7 +72,7 @@ Condition equalsAny(const QString& field, const QStringList& values) {
     any.binds << rtrim(value);
   }
   alternatives << QStringLiteral("%1 IN (%2)").arg(f, marks.join(QStringLiteral(", ")));
-  const QString padded = QStringLiteral("(%1 >= ? AND %1 < ? AND rtrim(%1, ' ') = ?)").arg(f);
+  const QString padded = QStringLiteral("(%1 >= ? AND %1 < ? AND %2 = ?)").arg(f, spell::trimmedEnd(f));
   for (const QString& value : values) {
     const QString v = rtrim(value);
     alternatives << padded;
@@ -81,10 +82,11 @@ Condition equalsAny(const QString& field, const QStringList& values) {
   return any;
 }
 
-Condition rowidIs(qint64 rowid) { return {QStringLiteral("rowid = ?"), {rowid}}; }
+Condition rowidIs(qint64 rowid) { return {spell::rowKey() + QStringLiteral(" = ?"), {rowid}}; }
 
 Condition isBlank(const QString& field) {
-  return {QStringLiteral("(%1 < ? AND rtrim(%1, ' ') = '')").arg(quoteName(field)), {blankRangeEnd(QString())}, {field}};
+  const QString f = quoteName(field);
+  return {QStringLiteral("(%1 < ? AND %2 = '')").arg(f, spell::trimmedEnd(f)), {blankRangeEnd(QString())}, {field}};
 }
 
 Condition dateBetween(const QString& field, const QDate& from, const QDate& to) {
@@ -121,15 +123,15 @@ Condition queryCondition(const QString& field, QueryOp op, QueryStyle style, con
       return {QStringLiteral("instr(%1, ?) > 0").arg(f), {v}, {field}};
     case QueryOp::Equal:
       if (style == QueryStyle::Keyed) return equals(field, v);
-      return {QStringLiteral("substr(%1, 1, length(?)) = ?").arg(f), {v, v}, {field}};
+      return {QStringLiteral("substr(%1, 1, %2) = ?").arg(f, spell::length(QStringLiteral("?"))), {v, v}, {field}};
     case QueryOp::Less:
     case QueryOp::Greater: {
       const QString cmp = op == QueryOp::Less ? QStringLiteral("<") : QStringLiteral(">");
       // Keyed: the stored value is compared as padded with blanks against the value followed by
       // "*", so "<" B finds B itself but not BC, and ">" B finds BC but not B.
       if (style == QueryStyle::Keyed)
-        return {QStringLiteral("%1 COLLATE STROKE %2 ? || '*'").arg(f, cmp), {v}, {field}};
-      return {QStringLiteral("%1 COLLATE STROKE %2 ?").arg(f, cmp), {v}, {field}};
+        return {QStringLiteral("%1 %2 ? || '*'").arg(spell::textOrder(f), cmp), {v}, {field}};
+      return {QStringLiteral("%1 %2 ?").arg(spell::textOrder(f), cmp), {v}, {field}};
     }
   }
   return {};
@@ -163,25 +165,27 @@ Select& Select::orderByKey(const QString& field, bool descending) {
 
 QString Select::orderSql() const {
   const QString dir = order_.descending ? QStringLiteral(" DESC") : QString();
-  if (order_.field.isEmpty()) return QStringLiteral("rowid") + dir;
-  const QString collate = order_.text ? QStringLiteral(" COLLATE STROKE") : QString();
-  const QString byLength = order_.numbered ? QStringLiteral("length(%1)%2, ").arg(quoteName(order_.field), dir) : QString();
-  return byLength + quoteName(order_.field) + collate + dir + QStringLiteral(", rowid") + dir;
+  const QString key = spell::rowKey();
+  if (order_.field.isEmpty()) return key + dir;
+  const QString f = quoteName(order_.field);
+  const QString byLength = order_.numbered ? spell::length(f) + dir + QStringLiteral(", ") : QString();
+  return byLength + (order_.text ? spell::textOrder(f) : f) + dir + QStringLiteral(", ") + key + dir;
 }
 
 Select& Select::afterRow(const QVariant& sortValue, qint64 rowid, bool inclusive) {
   const QString beyond = order_.descending ? QStringLiteral("<") : QStringLiteral(">");
-  const QString rowidCmp = QStringLiteral("rowid ") + beyond + (inclusive ? QStringLiteral("= ?") : QStringLiteral(" ?"));
+  const QString rowidCmp = spell::rowKey() + QLatin1Char(' ') + beyond + (inclusive ? QStringLiteral("= ?") : QStringLiteral(" ?"));
   if (order_.field.isEmpty()) return where(Condition{rowidCmp, {rowid}});
   if (order_.numbered) {
     // The same over (length, key) as row values, the range served by the number index.
     const QString k = quoteName(order_.field);
-    const QString f = QStringLiteral("(length(%1), %1)").arg(k);
-    return where(Condition{QStringLiteral("%1 %2= (length(?), ?) AND (%1 %2 (length(?), ?) OR %3)").arg(f, beyond, rowidCmp),
+    const QString f = QStringLiteral("(%1, %2)").arg(spell::length(k), k);
+    const QString v = QStringLiteral("(%1, ?)").arg(spell::length(QStringLiteral("?")));
+    return where(Condition{QStringLiteral("%1 %2= %4 AND (%1 %2 %4 OR %3)").arg(f, beyond, rowidCmp, v),
                            {sortValue, sortValue, sortValue, sortValue, rowid}});
   }
-  // "f >= v AND (f > v OR rowid > r)": the first part gives SQLite a range on the field's index.
-  const QString f = quoteName(order_.field) + (order_.text ? QStringLiteral(" COLLATE STROKE") : QString());
+  // "f >= v AND (f > v OR key > r)": the first part gives the database a range on the field's index.
+  const QString f = order_.text ? spell::textOrder(quoteName(order_.field)) : quoteName(order_.field);
   return where(Condition{QStringLiteral("%1 %2= ? AND (%1 %2 ? OR %3)").arg(f, beyond, rowidCmp), {sortValue, sortValue, rowid}});
 }
 
@@ -204,12 +208,12 @@ Select& Select::limit(int n, int offset) {
 }
 
 Select& Select::after(qint64 rowid) {
-  where_ = where_ && Condition{QStringLiteral("rowid > ?"), {rowid}};
+  where_ = where_ && Condition{spell::rowKey() + QStringLiteral(" > ?"), {rowid}};
   return *this;
 }
 
 QString Select::sql() const {
-  QStringList cols{QStringLiteral("rowid")};
+  QStringList cols{spell::rowKey()};
   for (const FieldDef& f : table_->fields) cols << quoteName(f.name);
   QString s = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), quoteName(table_->name));
   if (!where_.isEmpty()) s += QStringLiteral(" WHERE ") + where_.sql;

@@ -1,25 +1,14 @@
 #include "data/store.h"
 
-#include <sqlite3.h>
-
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QSet>
-#include <QTemporaryFile>
 #include <algorithm>
-#include <atomic>
 #include <numeric>
 
-#include "data/schema_upgrade.h"
-#include "data/sqlite_binding.h"
-#include "data/text_order.h"
+#include "data/engine.h"
+#include "data/engine_access.h"
+#include "data/sqlite/sqlite_engine.h"
 
 namespace quorvane {
 namespace {
@@ -27,40 +16,6 @@ namespace {
 constexpr int kNumberDigits = 5;
 
 int dbIndex(Database db) { return db == Database::Main ? 0 : 1; }
-
-int sqliteCode(const QSqlError& e) {
-  bool ok = false;
-  const int code = e.nativeErrorCode().toInt(&ok);
-  return ok ? code : SQLITE_ERROR;
-}
-
-QString columnType(const FieldDef& f) {
-  switch (f.kind) {
-    case FieldKind::Character:
-    case FieldKind::Memo:
-      return QStringLiteral("TEXT NOT NULL DEFAULT ''");
-    case FieldKind::Numeric:
-      return f.decimals == 0 ? QStringLiteral("INTEGER NOT NULL DEFAULT 0") : QStringLiteral("REAL NOT NULL DEFAULT 0");
-    case FieldKind::Date:
-      return QStringLiteral("TEXT");
-    case FieldKind::Logical:
-      return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
-  }
-  return QStringLiteral("TEXT");
-}
-
-QString openFailure(const QString& file, const QString& cause) {
-  return QStringLiteral("无法打开数据库文件“%1”：%2").arg(QDir::toNativeSeparators(file), cause);
-}
-
-// A file that exists and is not empty must begin with SQLite's header; checked before SQLite
-// touches it, so a foreign or damaged file is never changed.
-bool looksLikeDatabase(const QString& path) {
-  QFile f(path);
-  if (!f.exists() || f.size() == 0) return true;
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  return f.read(16) == QByteArray("SQLite format 3", 16);
-}
 
 // The names a record gives must all be fields of the table. "rowid" is every record's own
 // position: records read from the store carry it, and writing never stores it.
@@ -70,178 +25,52 @@ StoreStatus checkRecord(const TableDef& table, const Record& record) {
   return checkFieldNames(table, names);
 }
 
-// One bound read straight on the connection's SQLite handle; `read` takes the first row, if
-// any. The statement is finished before returning, so no lock stays held.
-StoreResult<bool> readFirstRow(const Store& store, Database db, const QString& sql, const QVariantList& binds,
-                               const std::function<void(sqlite3_stmt*)>& read) {
-  const auto waited = qScopeGuard([&] { store.endWait(); });
-  sqlite3* h = store.handle(db);
-  sqlite3_stmt* st = nullptr;
-  const QByteArray text = sql.toUtf8();
-  int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr);
-  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(st, sqlite3_finalize);
-  if (rc != SQLITE_OK) return store.errorFor(rc, db);
-  for (int i = 0; i < binds.size(); ++i)
-    if ((rc = bindValue(st, i + 1, binds[i])) != SQLITE_OK) return store.errorFor(rc, db);
-  rc = sqlite3_step(st);
-  if (rc == SQLITE_ROW) {
-    read(st);
-    return true;
-  }
-  if (rc != SQLITE_DONE) return store.errorFor(rc, db);
-  return false;
-}
-
-Record readRecord(const QSqlQuery& q, const TableDef& table) {
-  Record r;
-  r.insert(QStringLiteral("rowid"), q.value(0).toLongLong());
-  for (int i = 0; i < table.fields.size(); ++i) r.insert(table.fields[i].name, fromStored(table.fields[i], q.value(i + 1)));
-  return r;
-}
-
 }  // namespace
 
-struct Store::BusyWait {
-  const Store* store;
-  int timeoutMs;
-  QElapsedTimer since;
-};
+Engine& EngineAccess::engine(const Store& store) { return *store.engine_; }
 
-Store::Store(QString folder, Options options) : folder_(std::move(folder)), options_(options) {
-  static std::atomic<int> serial{0};
-  const int n = ++serial;
-  connectionNames_[0] = QStringLiteral("quorvane-main-%1").arg(n);
-  connectionNames_[1] = QStringLiteral("quorvane-org-%1").arg(n);
-}
+Store::Store(QString folder, Options options) : folder_(std::move(folder)), options_(options) {}
 
-Store::~Store() {
-  for (const QString& name : connectionNames_) {
-    if (!QSqlDatabase::contains(name)) continue;
-    QSqlDatabase::database(name, false).close();
-    QSqlDatabase::removeDatabase(name);
-  }
-}
+Store::~Store() = default;
 
 StoreResult<std::shared_ptr<Store>> Store::open(const QString& databaseFolder, Options options) {
-  const QString folder = QDir(databaseFolder).absolutePath();
-  if (!QDir().mkpath(folder))
-    return StoreError{StoreError::Kind::CannotOpen, QStringLiteral("无法建立数据库文件夹“%1”。").arg(QDir::toNativeSeparators(folder))};
-  // The journal is written beside the database, so the folder itself must take new files.
-  {
-    QTemporaryFile probe(folder + QStringLiteral("/.write-test-XXXXXX"));
-    if (!probe.open())
-      return StoreError{StoreError::Kind::ReadOnly,
-                        openFailure(folder + QLatin1Char('/') + databaseFileName(Database::Main),
-                                    QStringLiteral("数据库文件夹不能写入（只读），程序无法保存数据。"))};
-  }
-  // An empty file beside one that holds data is a lost database, not a first start: making it
-  // into a new empty one would hide the loss.
-  for (Database db : {Database::Main, Database::Organisation}) {
-    const Database other = db == Database::Main ? Database::Organisation : Database::Main;
-    const QFileInfo empty(folder + QLatin1Char('/') + databaseFileName(db));
-    const QFileInfo full(folder + QLatin1Char('/') + databaseFileName(other));
-    if (empty.exists() && empty.size() == 0 && full.exists() && full.size() > 0)
-      return StoreError{StoreError::Kind::NotADatabase,
-                        openFailure(empty.filePath(), QStringLiteral("文件是空的，而“%1”中存有数据。为免丢失数据，程序没有把它当作新数据库；"
-                                                                     "请从备份恢复该文件。")
-                                                          .arg(QDir::toNativeSeparators(full.filePath())))};
-  }
-  std::shared_ptr<Store> store(new Store(folder, options));
+  std::shared_ptr<Store> store(new Store(QDir(databaseFolder).absolutePath(), options));
+  // The two files of the database folder.
+  auto engine = sqlite::SqliteEngine::create(store->folder_, options, [s = store.get()] { s->beginWait(); });
+  if (!engine) return engine.error();
+  store->engine_ = std::move(engine.value());
   for (Database db : {Database::Main, Database::Organisation})
     if (StoreStatus s = store->openDatabase(db); !s) return s.error();
   return store;
 }
 
 StoreStatus Store::openDatabase(Database which) {
-  const QString path = folder_ + QLatin1Char('/') + databaseFileName(which);
-  auto fail = [&](StoreError::Kind kind, const QString& cause) {
-    return StoreError{kind, openFailure(path, cause)};
-  };
-  if (!looksLikeDatabase(path))
-    return fail(StoreError::Kind::NotADatabase, QStringLiteral("文件已损坏或不是数据库文件。"));
-  if (QFile f(path); f.exists() && !f.open(QIODevice::ReadWrite))
-    return fail(StoreError::Kind::ReadOnly, QStringLiteral("文件只能读取，不能写入。"));
-
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionNames_[dbIndex(which)]);
-  db.setDatabaseName(path);
-  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options_.busyTimeoutMs));
-  if (!db.open()) return fail(StoreError::Kind::CannotOpen, db.lastError().text());
-  sqlite3* h = handle(which);
-  if (!h || !registerTextOrder(h)) return fail(StoreError::Kind::CannotOpen, QStringLiteral("无法登记排序规则。"));
-
-  // Reading the schema first: a damaged file fails here, before anything is written to it. The
-  // error code tells a damaged file from one another workstation holds.
-  QSqlQuery probe(db);
-  if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-    return StoreError::atOpening(sqliteCode(probe.lastError()), probe.lastError().text(), path);
-  probe.next();
-  const bool fresh = probe.value(0).toInt() == 0;
-  probe.finish();
-
-  QStringList pragmas{QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("PRAGMA synchronous=FULL"),
-                      QStringLiteral("PRAGMA secure_delete=ON"),
-                      QStringLiteral("PRAGMA busy_timeout=%1").arg(options_.busyTimeoutMs)};
-  // auto_vacuum takes effect only before the first table is created.
-  if (fresh) pragmas << QStringLiteral("PRAGMA auto_vacuum=INCREMENTAL");
-  for (const QString& p : pragmas) {
-    QSqlQuery q(db);
-    if (!q.exec(p)) return StoreError::atOpening(sqliteCode(q.lastError()), q.lastError().text(), path);
-  }
-  // The store's own busy handler waits the same timeout and tells the wait hook it is waiting.
-  busy_[dbIndex(which)] = std::make_unique<BusyWait>(BusyWait{this, options_.busyTimeoutMs, {}});
-  sqlite3_busy_handler(h, &Store::onBusy, busy_[dbIndex(which)].get());
-  if (StoreStatus s = createMissingTables(which); !s) {
-    endWait();
-    if (s.error().kind == StoreError::Kind::Busy) return StoreError::atOpening(SQLITE_BUSY, {}, path);
-    return fail(s.error().kind, s.error().message);
-  }
-  if (StoreStatus s = upgradeDatabase(*this, which); !s) {
-    endWait();
-    if (s.error().kind == StoreError::Kind::Busy) return StoreError::atOpening(SQLITE_BUSY, {}, path);
-    return fail(s.error().kind, s.error().message);
+  if (StoreStatus s = engine_->open(which); !s) return s;
+  for (auto step : {&Store::createMissingTables, &Store::upgradeSchema}) {
+    if (StoreStatus s = (this->*step)(which); !s) {
+      endWait();
+      return engine_->atOpening(which, s.error());
+    }
   }
   return done();
 }
 
 StoreStatus Store::createMissingTables(Database which) {
-  QSqlDatabase db = connection(which);
-  QSqlQuery existing(db);
-  existing.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-  QSet<QString> present;
-  while (existing.next()) present.insert(existing.value(0).toString());
-  existing.finish();
-
+  auto present = engine_->tableNames(which);
+  if (!present) return present.error();
   QVector<const TableDef*> missing;
   for (const TableDef& t : allTables())
-    if (t.database == which && !present.contains(t.name)) missing << &t;
+    if (t.database == which && !present.value().contains(t.name)) missing << &t;
   if (missing.isEmpty()) return done();
 
   auto tx = transaction(which);
   if (!tx) return tx.error();
+  // Another workstation may have created them while this one waited for the write lock.
+  present = engine_->tableNames(which);
+  if (!present) return present.error();
   for (const TableDef* t : missing) {
-    // Another workstation may have created it while this one waited for the write lock.
-    QSqlQuery check(db);
-    check.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
-    check.addBindValue(t->name);
-    check.exec();
-    if (check.next()) continue;
-    check.finish();
-
-    QStringList cols;
-    for (const FieldDef& f : t->fields) cols << quoteName(f.name) + QLatin1Char(' ') + columnType(f);
-    QStringList ddl{QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(t->name), cols.join(QStringLiteral(", ")))};
-    if (!t->key.isEmpty())
-      ddl << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                 .arg(t->uniqueKey ? QStringLiteral("UNIQUE ") : QString(), quoteName(t->name + QLatin1Char('_') + t->key),
-                      quoteName(t->name), quoteName(t->key));
-    for (const QString& ix : t->indexes)
-      ddl << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                 .arg(quoteName(t->name + QLatin1Char('_') + ix), quoteName(t->name), quoteName(ix));
-    if (t->numberedKey) ddl << numberIndexDdl(*t);
-    if (t->keyInTextOrder()) ddl << textOrderIndexDdl(*t);
-    for (const QStringList& fields : t->compoundIndexes) ddl << compoundIndexDdl(*t, fields);
-    for (const QString& s : ddl)
-      if (auto r = exec(which, s); !r) return r.error();
+    if (present.value().contains(t->name)) continue;
+    if (StoreStatus s = engine_->createTable(*t); !s) return s;
     for (const QVariantList& row : t->startRows) {
       Record r;
       for (int i = 0; i < row.size(); ++i) r.insert(t->fields[i].name, row[i]);
@@ -251,21 +80,20 @@ StoreStatus Store::createMissingTables(Database which) {
   return tx.value().commit();
 }
 
-QSqlDatabase Store::connection(Database db) const {
-  return QSqlDatabase::database(connectionNames_[dbIndex(db)], false);
-}
-
-int Store::onBusy(void* p, int attempts) {
-  auto* wait = static_cast<BusyWait*>(p);
-  if (attempts == 0) {
-    wait->since.start();
-    wait->store->beginWait();
-  }
-  const qint64 left = wait->timeoutMs - wait->since.elapsed();
-  if (left <= 0) return 0;
-  // Short sleeps first, as a lock is often released at once; never past the timeout.
-  sqlite3_sleep(int(qMin<qint64>(left, attempts < 10 ? 2 : 20)));
-  return 1;
+// Brings a database of an earlier version to the current form, in one write transaction: it
+// happens whole or not at all, and a second workstation opening at the same time waits and
+// finds it done. The usual opening reads the version only.
+StoreStatus Store::upgradeSchema(Database db) {
+  auto before = engine_->schemaVersion(db);
+  if (!before) return before.error();
+  if (before.value() >= engine_->currentSchemaVersion()) return done();
+  auto tx = transaction(db);
+  if (!tx) return tx.error();
+  auto version = engine_->schemaVersion(db);
+  if (!version) return version.error();
+  if (version.value() < engine_->currentSchemaVersion())
+    if (StoreStatus s = engine_->upgradeSchema(db, version.value()); !s) return s;
+  return tx.value().commit();
 }
 
 void Store::beginWait() const {
@@ -280,39 +108,28 @@ void Store::endWait() const {
   if (waitHook_) waitHook_(false);
 }
 
-QString Store::filePath(Database db) const { return folder_ + QLatin1Char('/') + databaseFileName(db); }
+QString Store::filePath(Database db) const { return engine_->location(db); }
 
-StoreError Store::errorFor(int code, Database db) const {
-  sqlite3* h = handle(db);
-  return StoreError::fromSqlite(code, h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString(), filePath(db));
-}
-
-sqlite3* Store::handle(Database db) const {
-  const QVariant v = connection(db).driver()->handle();
-  if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
-  return *static_cast<sqlite3* const*>(v.constData());
-}
-
-StoreResult<QSqlQuery> Store::exec(Database db, const QString& sql, const QVariantList& binds) const {
-  // A wait for another workstation ends with the statement, whatever its outcome.
+StoreResult<qint64> Store::changing(Database db, const QString& sql, const QVariantList& binds) {
   const auto waited = qScopeGuard([this] { endWait(); });
-  QSqlQuery q(connection(db));
-  q.setForwardOnly(true);
-  const auto failure = [&] {
-    return StoreError::fromSqlite(sqliteCode(q.lastError()), q.lastError().text(), filePath(db));
-  };
-  if (!q.prepare(sql)) return failure();
-  for (const QVariant& v : binds) q.addBindValue(v);
-  if (!q.exec()) return failure();
-  return q;
+  auto r = engine_->run(db, sql, binds);
+  if (!r) return r.error();
+  return r.value().changes;
 }
 
 StoreResult<QVector<Record>> Store::select(const Select& selection) const {
   if (StoreStatus s = selection.check(); !s) return s.error();
-  auto q = exec(selection.table().database, selection.sql(), selection.binds());
-  if (!q) return q.error();
+  const TableDef& t = selection.table();
+  const auto waited = qScopeGuard([this] { endWait(); });
   QVector<Record> rows;
-  while (q.value().next()) rows << readRecord(q.value(), selection.table());
+  auto r = engine_->run(t.database, selection.sql(), selection.binds(), [&](const ColumnReader& row) {
+    Record record;
+    record.insert(QStringLiteral("rowid"), row.integer(0));
+    for (int i = 0; i < t.fields.size(); ++i) record.insert(t.fields[i].name, row.value(i + 1, t.fields[i]));
+    rows << std::move(record);
+    return true;
+  });
+  if (!r) return r.error();
   return rows;
 }
 
@@ -325,10 +142,14 @@ StoreResult<std::optional<Record>> Store::first(Select selection) const {
 
 StoreResult<qint64> Store::count(const Select& selection) const {
   if (StoreStatus s = selection.check(); !s) return s.error();
-  auto q = exec(selection.table().database, selection.countSql(), selection.binds());
-  if (!q) return q.error();
-  q.value().next();
-  return q.value().value(0).toLongLong();
+  const auto waited = qScopeGuard([this] { endWait(); });
+  qint64 n = 0;
+  auto r = engine_->run(selection.table().database, selection.countSql(), selection.binds(), [&](const ColumnReader& row) {
+    n = row.integer(0);
+    return false;
+  });
+  if (!r) return r.error();
+  return n;
 }
 
 StoreResult<bool> Store::exists(const QString& table, const Condition& where) const {
@@ -336,9 +157,14 @@ StoreResult<bool> Store::exists(const QString& table, const Condition& where) co
   if (StoreStatus s = checkFieldNames(t, where.fields); !s) return s.error();
   QString sql = QStringLiteral("SELECT 1 FROM %1").arg(quoteName(t.name));
   if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.sql;
-  auto q = exec(t.database, sql + QStringLiteral(" LIMIT 1"), where.binds);
-  if (!q) return q.error();
-  return q.value().next();
+  const auto waited = qScopeGuard([this] { endWait(); });
+  bool found = false;
+  auto r = engine_->run(t.database, sql + QStringLiteral(" LIMIT 1"), where.binds, [&](const ColumnReader&) {
+    found = true;
+    return false;
+  });
+  if (!r) return r.error();
+  return found;
 }
 
 StoreResult<std::optional<QVariantList>> Store::largest(const QString& table, const QStringList& fields,
@@ -350,10 +176,12 @@ StoreResult<std::optional<QVariantList>> Store::largest(const QString& table, co
   QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), quoteName(t.name));
   if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.sql;
   // An aggregate always gives one row; its count tells whether any record matched.
+  const auto waited = qScopeGuard([this] { endWait(); });
   QVariantList values;
-  auto read = readFirstRow(*this, t.database, sql, where.binds, [&](sqlite3_stmt* st) {
-    if (sqlite3_column_int64(st, 0) == 0) return;
-    for (int i = 0; i < fields.size(); ++i) values << columnValue(st, i + 1, *t.field(fields[i]));
+  auto read = engine_->run(t.database, sql, where.binds, [&](const ColumnReader& row) {
+    if (row.integer(0) == 0) return false;
+    for (int i = 0; i < fields.size(); ++i) values << row.value(i + 1, *t.field(fields[i]));
+    return false;
   });
   if (!read) return read.error();
   if (values.isEmpty()) return std::optional<QVariantList>();
@@ -364,17 +192,21 @@ StoreResult<std::optional<QVariantList>> Store::firstValues(Select selection, co
   const TableDef& t = selection.table();
   if (StoreStatus s = checkFieldNames(t, fields); !s) return s.error();
   if (StoreStatus s = selection.check(); !s) return s.error();
-  // The selection reads rowid and then every field in stored order; only the named ones are
-  // made into values.
+  // The selection reads the row key and then every field in stored order; only the named ones
+  // are made into values.
   QVector<int> columns;
   for (const QString& f : fields) columns << 1 + t.indexOf(f);
-  QVariantList values;
   selection.limit(1);
-  auto read = readFirstRow(*this, t.database, selection.sql(), selection.binds(), [&](sqlite3_stmt* st) {
-    for (int i = 0; i < fields.size(); ++i) values << columnValue(st, columns[i], *t.field(fields[i]));
+  const auto waited = qScopeGuard([this] { endWait(); });
+  bool found = false;
+  QVariantList values;
+  auto read = engine_->run(t.database, selection.sql(), selection.binds(), [&](const ColumnReader& row) {
+    found = true;
+    for (int i = 0; i < fields.size(); ++i) values << row.value(columns[i], *t.field(fields[i]));
+    return false;
   });
   if (!read) return read.error();
-  if (!read.value()) return std::optional<QVariantList>();
+  if (!found) return std::optional<QVariantList>();
   return std::optional<QVariantList>(values);
 }
 
@@ -384,18 +216,19 @@ StoreResult<QString> Store::largestKey(const TableDef& table, const QString& pre
   // index from the end, so the first match is the largest number however many digits it has;
   // any other table takes the prefix's range of its key index and orders it the same way.
   const QString k = quoteName(table.key);
-  const QString from = table.numberedKey ? QStringLiteral("%1 INDEXED BY %2").arg(quoteName(table.name), quoteName(table.numberIndexName()))
-                                         : quoteName(table.name);
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE length(%1) > ?1 AND %1 >= ?2 AND %1 < ?3 "
+  const QString from = table.numberedKey ? engine_->fromAlongIndex(table.name, table.numberIndexName()) : quoteName(table.name);
+  const QString length = spell::length(k);
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 > ?1 AND %1 >= ?2 AND %1 < ?3 "
                                      "AND substr(%1, ?1 + 1) NOT GLOB '*[^0-9]*' "
-                                     "ORDER BY length(%1) DESC, %1 DESC LIMIT 1")
-                          .arg(k, from);
-  // Straight on the handle: the lookup runs for every number given out.
+                                     "ORDER BY %3 DESC, %1 DESC LIMIT 1")
+                          .arg(k, from, length);
+  // The lookup runs for every number given out: one row, one column.
+  const auto waited = qScopeGuard([this] { endWait(); });
   QString largest;
-  auto read = readFirstRow(*this, table.database, sql, {qint64(prefix.size()), prefix + QLatin1Char('0'), prefix + QLatin1Char('9' + 1)},
-                           [&](sqlite3_stmt* st) {
-                             largest = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                                                         sqlite3_column_bytes(st, 0));
+  auto read = engine_->run(table.database, sql, {qint64(prefix.size()), prefix + QLatin1Char('0'), prefix + QLatin1Char('9' + 1)},
+                           [&](const ColumnReader& row) {
+                             largest = row.text(0);
+                             return false;
                            });
   if (!read) return read.error();
   return largest;
@@ -429,9 +262,10 @@ StoreResult<qint64> Store::insert(const QString& tableName, const Record& record
   const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(t.name))
                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                            .arg(quoteName(t.name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-  auto q = exec(t.database, sql, binds);
-  if (!q) return q.error();
-  return q.value().lastInsertId().toLongLong();
+  const auto waited = qScopeGuard([this] { endWait(); });
+  auto r = engine_->run(t.database, sql, binds);
+  if (!r) return r.error();
+  return r.value().lastRowKey;
 }
 
 namespace {
@@ -443,14 +277,6 @@ bool sameNames(const Record& a, const Record& b) {
   for (auto i = a.keyBegin(), j = b.keyBegin(); i != a.keyEnd(); ++i, ++j)
     if (*i != *j) return false;
   return true;
-}
-
-// A value as its column binds it. A text is bound from a buffer kept with the column, so SQLite
-// neither copies it nor frees it; the binding stays until the column is bound again.
-int bindKept(sqlite3_stmt* st, int column, const QVariant& v, QByteArray& kept) {
-  if (v.isNull() || v.typeId() != QMetaType::QString) return bindValue(st, column, v);
-  kept = v.toString().toUtf8();
-  return sqlite3_bind_text(st, column, kept.constData(), int(kept.size()), SQLITE_STATIC);
 }
 
 // The same text as the one bound before, so the binding can stay (bindings outlive a reset).
@@ -481,30 +307,26 @@ StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Re
     QVariant blank;      // the empty value, stored form
     QVariant given;      // the value bound last, as the record gave it (invalid: the empty value)
     bool bound = false;
-    QByteArray text;     // the bound text's UTF-8, kept while bound
   };
   QVector<Column> columns;
   QStringList cols, marks;
   for (const FieldDef& f : t.fields) {
     if (!named.contains(f.name)) continue;
-    columns.push_back({&f, toStored(f, fromStored(f, QVariant())).value(), {}, false, {}});
+    columns.push_back({&f, toStored(f, fromStored(f, QVariant())).value(), {}, false});
     cols << quoteName(f.name);
     marks << QStringLiteral("?");
   }
   // The key's UNIQUE index makes the existence check part of the insert; only a clash on the
   // key is passed over, every other failure still fails the whole generation.
-  const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT(%4) DO NOTHING")
-                             .arg(quoteName(t.name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), quoteName(t.key))
-                             .toUtf8();
+  const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT(%4) DO NOTHING")
+                          .arg(quoteName(t.name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), quoteName(t.key));
   auto tx = transaction(t.database);
   if (!tx) return tx.error();
-  sqlite3* h = handle(t.database);
-  // The statement is stepped here by hand: a wait for another workstation ends with the call, and
-  // a failure names the file, as in the store's other calls.
+  // A wait for another workstation ends with the call.
   const auto waited = qScopeGuard([this] { endWait(); });
-  sqlite3_stmt* st = nullptr;
-  if (int rc = sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr); rc != SQLITE_OK) return errorFor(rc, t.database);
-  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(st, sqlite3_finalize);
+  auto bulk = engine_->bulkInsert(t.database, sql);
+  if (!bulk) return bulk.error();
+  BulkInsert& statement = *bulk.value();
   // The columns in the order of the records' names, so one walk over a record meets them in turn.
   QVector<int> byName(columns.size());
   std::iota(byName.begin(), byName.end(), 0);
@@ -520,20 +342,20 @@ StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Re
       // value equal to the one bound before is neither checked nor bound again.
       if (col.bound && (given.isValid() ? sameText(given, col.given) : !col.given.isValid())) continue;
       if (!given.isValid()) {
-        bindKept(st, c + 1, col.blank, col.text);
+        statement.bind(c + 1, col.blank);
       } else {
         auto v = toStored(*col.field, given);
         if (!v) return v.error();
-        bindKept(st, c + 1, v.value(), col.text);
+        statement.bind(c + 1, v.value());
       }
       col.given = given;
       col.bound = true;
     }
-    if (int rc = sqlite3_step(st); rc != SQLITE_DONE) return errorFor(rc, t.database);
-    inserted += sqlite3_changes(h);
-    sqlite3_reset(st);
+    auto row = statement.insertRow();
+    if (!row) return row.error();
+    inserted += row.value();
   }
-  statement.reset();
+  bulk.value().reset();
   if (auto c = tx.value().commit(); !c) return c.error();
   return inserted;
 }
@@ -574,9 +396,9 @@ StoreResult<int> Store::update(const QString& tableName, const Condition& where,
   if (sets.isEmpty()) return 0;
   QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoteName(t.name), sets.join(QStringLiteral(", ")));
   if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.sql;
-  auto q = exec(t.database, sql, binds + where.binds);
-  if (!q) return q.error();
-  return q.value().numRowsAffected();
+  auto changed = changing(t.database, sql, binds + where.binds);
+  if (!changed) return changed.error();
+  return int(changed.value());
 }
 
 StoreResult<int> Store::removeWhere(const TableDef& t, const Condition& where) {
@@ -587,12 +409,17 @@ StoreResult<int> Store::removeWhere(const TableDef& t, const Condition& where) {
     if (!tx) return tx.error();
     QString sql = QStringLiteral("DELETE FROM %1").arg(quoteName(t.name));
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.sql;
-    auto q = exec(t.database, sql, where.binds);
-    if (!q) return q.error();
-    removed = q.value().numRowsAffected();
+    auto deleted = changing(t.database, sql, where.binds);
+    if (!deleted) return deleted.error();
+    removed = int(deleted.value());
     if (auto c = tx.value().commit(); !c) return c.error();
   }
-  if (depth_[dbIndex(t.database)] == 0) giveBackFreePages(t.database);
+  // The freed space goes back once the deletion is committed; the work follows the deleted
+  // records, never the size of the database.
+  if (depth_[dbIndex(t.database)] == 0) {
+    engine_->compact(t.database);
+    endWait();
+  }
   return removed;
 }
 
@@ -605,19 +432,11 @@ StoreResult<int> Store::remove(const QString& tableName, const Condition& where)
   return removeWhere(tableDef(tableName), where);
 }
 
-void Store::giveBackFreePages(Database db) {
-  // Secure delete has already overwritten the deleted content; this returns the freed pages to
-  // the file system, so the work follows the deleted records, never the size of the file.
-  // Runs to completion through the C API (the pragma frees one page per step). A busy database
-  // only postpones it: the pages are reused by later inserts all the same.
-  sqlite3_exec(handle(db), "PRAGMA incremental_vacuum", nullptr, nullptr, nullptr);
-  endWait();
-}
-
 StoreResult<Transaction> Store::transaction(Database db) {
   const int i = dbIndex(db);
   if (depth_[i] == 0) {
-    if (auto q = exec(db, QStringLiteral("BEGIN IMMEDIATE")); !q) return q.error();
+    const auto waited = qScopeGuard([this] { endWait(); });
+    if (StoreStatus s = engine_->begin(db); !s) return s.error();
     spoiled_[i] = false;
   }
   ++depth_[i];
@@ -632,13 +451,14 @@ StoreStatus Store::Transaction::commit() {
   done_ = true;
   const int i = dbIndex(db_);
   if (--store_->depth_[i] > 0) return done();
+  const auto waited = qScopeGuard([s = store_] { s->endWait(); });
   if (store_->spoiled_[i]) {
-    store_->exec(db_, QStringLiteral("ROLLBACK"));
+    store_->engine_->rollback(db_);
     return StoreError{StoreError::Kind::Other, QStringLiteral("操作未能完成，已全部撤销。")};
   }
-  if (auto q = store_->exec(db_, QStringLiteral("COMMIT")); !q) {
-    store_->exec(db_, QStringLiteral("ROLLBACK"));
-    return q.error();
+  if (StoreStatus c = store_->engine_->commit(db_); !c) {
+    store_->engine_->rollback(db_);
+    return c.error();
   }
   return done();
 }
@@ -650,7 +470,8 @@ Store::Transaction::~Transaction() {
     store_->spoiled_[i] = true;
     return;
   }
-  store_->exec(db_, QStringLiteral("ROLLBACK"));
+  store_->engine_->rollback(db_);
+  store_->endWait();
 }
 
 }  // namespace quorvane

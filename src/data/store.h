@@ -1,8 +1,7 @@
 #pragma once
-// The table store: both databases of the program folder's database/ opened for sharing by
-// several screens and workstations, with the program's text order registered on each handle.
-#include <QSqlDatabase>
-#include <QSqlQuery>
+// The table store: both databases of the program (its tables and the own organisation's) opened
+// for sharing by several screens and workstations. Engine-neutral: what one kind of database
+// does in its own way is its engine's (data/engine.h); today the two files of database/.
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -10,17 +9,16 @@
 #include "data/query.h"
 #include "data/record.h"
 #include "data/store_error.h"
+#include "data/store_options.h"
 #include "data/table_def.h"
-
-struct sqlite3;
 
 namespace quorvane {
 
+class Engine;
+
 class Store {
  public:
-  struct Options {
-    int busyTimeoutMs = 5000;  // how long a write waits for another workstation
-  };
+  using Options = StoreOptions;
 
   // Opens (and on first start creates) database/quorvane.db and database/roommanage.db.
   // A file that is no database, a read-only file or folder give an error that names the file
@@ -34,12 +32,9 @@ class Store {
   Store& operator=(const Store&) = delete;
 
   QString folder() const { return folder_; }
-  QSqlDatabase connection(Database db) const;
-  QSqlDatabase connection(const TableDef& table) const { return connection(table.database); }
-  sqlite3* handle(Database db) const;
+  const Options& options() const { return options_; }
+  // Where the database lives, as the user knows it (its file).
   QString filePath(Database db) const;
-  // The error for a result code of SQLite's C API on this database (a damaged file is named).
-  StoreError errorFor(int code, Database db) const;
 
   // Told true when an operation starts waiting for another workstation's lock and false when
   // the operation returns, whatever its outcome; the store itself knows no windows or cursors.
@@ -49,7 +44,7 @@ class Store {
   void endWait() const;
 
   // --- reading; every statement is finished before returning, so no lock stays held ---
-  // The records of a selection; each record also carries its "rowid".
+  // The records of a selection; each record also carries its row key ("rowid").
   StoreResult<QVector<Record>> select(const Select& selection) const;
   StoreResult<std::optional<Record>> first(Select selection) const;
   StoreResult<qint64> count(const Select& selection) const;
@@ -105,29 +100,26 @@ class Store {
     Database db_;
     bool done_ = false;
   };
-  // Begins a write transaction (BEGIN IMMEDIATE): it waits for other writers up to the busy
-  // timeout and then fails with a Busy error.
+  // Begins a write transaction: it waits for other writers up to the busy timeout and then
+  // fails with a Busy error.
   StoreResult<Transaction> transaction(Database db);
 
-  // Runs one statement with bound values (for the few forms the helpers above do not cover).
-  StoreResult<QSqlQuery> exec(Database db, const QString& sql, const QVariantList& binds = {}) const;
-
  private:
+  friend struct EngineAccess;
   Store(QString folder, Options options);
   StoreStatus openDatabase(Database db);
   StoreStatus createMissingTables(Database db);
-  void giveBackFreePages(Database db);
-  struct BusyWait;
-  static int onBusy(void* wait, int attempts);
+  StoreStatus upgradeSchema(Database db);
   void beginWait() const;
   StoreResult<int> removeWhere(const TableDef& table, const Condition& where);
+  // Runs one statement of the store's own; a wait for another workstation ends with it.
+  StoreResult<qint64> changing(Database db, const QString& sql, const QVariantList& binds);
 
   QString folder_;
   Options options_;
-  QString connectionNames_[2];
+  std::unique_ptr<Engine> engine_;
   int depth_[2] = {0, 0};
   bool spoiled_[2] = {false, false};
-  std::unique_ptr<BusyWait> busy_[2];
   std::function<void(bool)> waitHook_;
   mutable bool waiting_ = false;
 };

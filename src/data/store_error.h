@@ -11,11 +11,6 @@ struct StoreError {
   enum class Kind { Busy, DiskFull, ReadOnly, NotADatabase, CannotOpen, TooLong, OutOfRange, UnknownField, Other };
   Kind kind = Kind::Other;
   QString message;  // a complete Chinese sentence for the user
-
-  // The error for SQLite's result code; a damaged file is named when the file is given.
-  static StoreError fromSqlite(int code, const QString& detail, const QString& file = {});
-  // The same at start-up, where busy means another workstation holds the database.
-  static StoreError atOpening(int code, const QString& detail, const QString& file);
 };
 
 // The result of a store operation: a value or an error.

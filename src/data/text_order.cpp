@@ -1,7 +1,5 @@
 #include "data/text_order.h"
 
-#include <sqlite3.h>
-
 #include <QChar>
 #include <algorithm>
 #include <cstdint>
@@ -72,10 +70,6 @@ char32_t nextUtf16(QStringView s, qsizetype& i) {
   return c.unicode();
 }
 
-int collate(void*, int aLen, const void* a, int bLen, const void* b) {
-  return compareUtf8(static_cast<const char*>(a), aLen, static_cast<const char*>(b), bLen);
-}
-
 }  // namespace
 
 int strokeCount(char32_t cp) {
@@ -102,10 +96,6 @@ int compareText(QStringView a, QStringView b) {
     if (ka != kb) return ka < kb ? -1 : 1;
   }
   return 0;
-}
-
-bool registerTextOrder(sqlite3* db) {
-  return sqlite3_create_collation_v2(db, "STROKE", SQLITE_UTF8, nullptr, collate, nullptr) == SQLITE_OK;
 }
 
 }  // namespace quorvane

@@ -4,8 +4,6 @@
 // character as if the shorter text were padded with blanks.
 #include <QStringView>
 
-struct sqlite3;
-
 namespace quorvane {
 
 // Negative, zero or positive as a sorts before, with or after b.
@@ -14,8 +12,5 @@ int compareUtf8(const char* a, int aLen, const char* b, int bLen);
 
 // Mainland stroke count of a Chinese character, 0 when it is none.
 int strokeCount(char32_t cp);
-
-// Registers the order as the SQLite collation STROKE on one connection.
-bool registerTextOrder(sqlite3* db);
 
 }  // namespace quorvane

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "data/store.h"
 #include "forms/common/record_grid.h"
 #include "registers/houses.h"
 #include "registers/members.h"

@@ -6,6 +6,7 @@
 #include "data/store.h"
 #include "data/text_order.h"
 #include "support/test_context.h"
+#include "support/sqlite_access.h"
 
 using namespace quorvane;
 
@@ -118,11 +119,8 @@ TEST(QueryOps, EqualityApartFromBlanksLooksUpTheIndex) {
       {"a hundred values", equalsAny("大楼名称", many), "大楼名称=?"},
   };
   for (const auto& c : cases) {
-    auto q = t.store().exec(Database::Main, "EXPLAIN QUERY PLAN " + Select("tabfwinfo").where(c.where).countSql(), c.where.binds);
-    ASSERT_TRUE(q.ok()) << c.name;
-    QStringList plan;
-    while (q.value().next()) plan << q.value().value(3).toString();
-    const QString text = plan.join(" | ");
+    const QString text = test::explainPlan(t.store(), Database::Main, Select("tabfwinfo").where(c.where).countSql(), c.where.binds);
+    ASSERT_FALSE(text.startsWith("(no plan")) << c.name;
     EXPECT_TRUE(text.contains(c.lookup)) << c.name << ": " << text.toStdString();
     EXPECT_FALSE(text.contains("SCAN")) << c.name << ": " << text.toStdString();
   }
@@ -130,11 +128,9 @@ TEST(QueryOps, EqualityApartFromBlanksLooksUpTheIndex) {
 
 namespace {
 QString planOf(test::TestContext& t, const Select& s) {
-  auto q = t.store().exec(Database::Main, "EXPLAIN QUERY PLAN " + s.sql(), s.binds());
-  EXPECT_TRUE(q.ok());
-  QStringList plan;
-  while (q.ok() && q.value().next()) plan << q.value().value(3).toString();
-  return plan.join(" | ");
+  const QString plan = test::explainPlan(t.store(), Database::Main, s.sql(), s.binds());
+  EXPECT_FALSE(plan.startsWith("(no plan"));
+  return plan;
 }
 
 QStringList keysOf(test::TestContext& t, const Select& s) {

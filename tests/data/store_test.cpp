@@ -6,13 +6,13 @@
 #include <QTemporaryDir>
 #include <QSqlQuery>
 #include <functional>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "data/grid_model.h"
 #include "data/store.h"
 #include "support/test_context.h"
+#include "support/sqlite_access.h"
 
 using namespace quorvane;
 
@@ -35,7 +35,7 @@ QByteArray fileBytes(const QString& path) {
 TEST(Store, FirstStartCreatesEveryTableWithItsStartRows) {
   test::TestContext t;
   for (const TableDef& def : allTables()) {
-    auto q = t.store().exec(def.database, QString("SELECT name FROM pragma_table_info(%1)").arg(quoteName(def.name)));
+    auto q = test::rawExec(t.store(), def.database, QString("SELECT name FROM pragma_table_info(%1)").arg(quoteName(def.name)));
     ASSERT_TRUE(q.ok()) << def.name.toStdString();
     QStringList cols;
     while (q.value().next()) cols << q.value().value(0).toString();
@@ -53,7 +53,7 @@ TEST(Store, FirstStartCreatesEveryTableWithItsStartRows) {
   auto again = t.openSecondStore();
   EXPECT_EQ(again->count(Select("tabkmsd")).value(), 4);
   for (const char* pragma : {"auto_vacuum", "secure_delete"}) {
-    auto q = t.store().exec(Database::Main, QString("PRAGMA %1").arg(pragma));
+    auto q = test::rawExec(t.store(), Database::Main, QString("PRAGMA %1").arg(pragma));
     ASSERT_TRUE(q.ok() && q.value().next());
     EXPECT_NE(q.value().value(0).toInt(), 0) << pragma;  // 2 = incremental, 1 = on
   }
@@ -138,24 +138,10 @@ TEST(Store, TwoWorkstationsNumberAtOnceAcrossTheBoundary) {
 // The largest number walks the number index from its end: no scan of the table, no sorting.
 TEST(Store, LargestNumberWalksTheNumberIndex) {
   test::TestContext t;
-  QStringList statements;
-  sqlite3_trace_v2(
-      t.store().handle(Database::Main), SQLITE_TRACE_STMT,
-      [](unsigned, void* out, void* stmt, void*) {
-        static_cast<QStringList*>(out)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
-        return 0;
-      },
-      &statements);
-  ASSERT_TRUE(t.store().nextNumber(tableDef("tabsmoney"), "SB").ok());
-  sqlite3_trace_v2(t.store().handle(Database::Main), 0, nullptr, nullptr);
+  const QStringList statements =
+      test::statementsRunBy(t.store(), Database::Main, [&] { ASSERT_TRUE(t.store().nextNumber(tableDef("tabsmoney"), "SB").ok()); });
   ASSERT_EQ(statements.size(), 1);
-  sqlite3_stmt* st = nullptr;
-  const QByteArray explain = ("EXPLAIN QUERY PLAN " + statements[0]).toUtf8();
-  ASSERT_EQ(sqlite3_prepare_v2(t.store().handle(Database::Main), explain.constData(), -1, &st, nullptr), SQLITE_OK);
-  QStringList plan;
-  while (sqlite3_step(st) == SQLITE_ROW) plan << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
-  sqlite3_finalize(st);
-  const QString text = plan.join(" | ");
+  const QString text = test::explainPlan(t.store(), Database::Main, statements[0]);
   EXPECT_TRUE(text.contains("USING COVERING INDEX tabsmoney_number")) << text.toStdString();
   EXPECT_FALSE(text.contains("TEMP B-TREE")) << text.toStdString();
   EXPECT_FALSE(text.contains("SCAN")) << text.toStdString();
@@ -172,13 +158,13 @@ TEST(Store, OlderFileIsUpgradedOnceWhenOpened) {
                             "INSERT INTO tabsmoney (水表编号) VALUES ('SB00007')",
                             "INSERT INTO tabsmoney (水表编号) VALUES ('SB00007 ')",
                             "INSERT INTO tabbminfo VALUES ('南　 ')"})
-      ASSERT_TRUE(old->exec(Database::Main, sql).ok()) << sql;
+      ASSERT_TRUE(test::rawExec(*old, Database::Main, sql).ok()) << sql;
   }
   auto opened = t.openSecondStore();
-  auto index = opened->exec(Database::Main, "SELECT sql FROM sqlite_master WHERE name = 'tabsmoney_number'");
+  auto index = test::rawExec(*opened, Database::Main, "SELECT sql FROM sqlite_master WHERE name = 'tabsmoney_number'");
   ASSERT_TRUE(index.ok() && index.value().next());
   EXPECT_TRUE(index.value().value(0).toString().contains("length")) << index.value().value(0).toString().toStdString();
-  auto version = opened->exec(Database::Main, "PRAGMA user_version");
+  auto version = test::rawExec(*opened, Database::Main, "PRAGMA user_version");
   ASSERT_TRUE(version.ok() && version.value().next());
   EXPECT_EQ(version.value().value(0).toInt(), 4);
 
@@ -199,13 +185,13 @@ TEST(Store, FileWithoutChargeLookupIndexesGetsThem) {
                             "tabothermoney_房间编号_科目名称_计费终止日期"};
   {
     auto old = t.openSecondStore();
-    for (const QString& ix : indexes) ASSERT_TRUE(old->exec(Database::Main, "DROP INDEX \"" + ix + "\"").ok()) << ix.toStdString();
-    ASSERT_TRUE(old->exec(Database::Main, "PRAGMA user_version=2").ok());
-    ASSERT_TRUE(old->exec(Database::Main, "INSERT INTO tabbminfo VALUES ('南 ')").ok());
+    for (const QString& ix : indexes) ASSERT_TRUE(test::rawExec(*old, Database::Main, "DROP INDEX \"" + ix + "\"").ok()) << ix.toStdString();
+    ASSERT_TRUE(test::rawExec(*old, Database::Main, "PRAGMA user_version=2").ok());
+    ASSERT_TRUE(test::rawExec(*old, Database::Main, "INSERT INTO tabbminfo VALUES ('南 ')").ok());
   }
   auto opened = t.openSecondStore();
   for (const QString& ix : indexes) {
-    auto q = opened->exec(Database::Main, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {ix});
+    auto q = test::rawExec(*opened, Database::Main, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {ix});
     ASSERT_TRUE(q.ok());
     EXPECT_TRUE(q.value().next()) << ix.toStdString();
   }
@@ -222,12 +208,12 @@ TEST(Store, FileWithoutTextOrderIndexesGetsThem) {
   ASSERT_TRUE(indexes.contains("tabyzinfo_业主代号_order") && indexes.contains("tabfwinfo_房间编号_order")) << indexes.join(", ").toStdString();
   {
     auto old = t.openSecondStore();
-    for (const QString& ix : indexes) ASSERT_TRUE(old->exec(Database::Main, "DROP INDEX \"" + ix + "\"").ok()) << ix.toStdString();
-    ASSERT_TRUE(old->exec(Database::Main, "PRAGMA user_version=3").ok());
+    for (const QString& ix : indexes) ASSERT_TRUE(test::rawExec(*old, Database::Main, "DROP INDEX \"" + ix + "\"").ok()) << ix.toStdString();
+    ASSERT_TRUE(test::rawExec(*old, Database::Main, "PRAGMA user_version=3").ok());
   }
   auto opened = t.openSecondStore();
   for (const QString& ix : indexes) {
-    auto q = opened->exec(Database::Main, "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?", {ix});
+    auto q = test::rawExec(*opened, Database::Main, "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?", {ix});
     ASSERT_TRUE(q.ok() && q.value().next()) << ix.toStdString();
     EXPECT_TRUE(q.value().value(0).toString().contains("COLLATE STROKE")) << ix.toStdString();
   }
@@ -248,7 +234,7 @@ TEST(Store, ValuesWithTrailingBlanksFromAnotherToolAreEqual) {
                           "INSERT INTO tabfrontage VALUES ('北')",
                           "INSERT INTO tabtsinfo (投诉编号, 投诉人) VALUES ('TS00001   ', '张三   ')",
                           "INSERT INTO tabtsinfo (投诉编号, 投诉人) VALUES ('TS00002', '张三丰')"})
-    ASSERT_TRUE(tool->exec(Database::Main, sql).ok()) << sql;
+    ASSERT_TRUE(test::rawExec(*tool, Database::Main, sql).ok()) << sql;
 
   auto found = s.first(Select("tabtsinfo").where(equals("投诉编号", "TS00001")));
   ASSERT_TRUE(found.ok() && found.value());
@@ -267,7 +253,7 @@ TEST(Store, ValuesWithTrailingBlanksFromAnotherToolAreEqual) {
 
   EXPECT_EQ(s.removeWithBlanks("tabfrontage", "房屋朝向", "南").value(), 2);
   EXPECT_EQ(column(s, "tabfrontage", "房屋朝向"), (QStringList{"南向", "南 北", "北"}));
-  ASSERT_TRUE(tool->exec(Database::Main, "INSERT INTO tabfrontage VALUES ('  ')").ok());
+  ASSERT_TRUE(test::rawExec(*tool, Database::Main, "INSERT INTO tabfrontage VALUES ('  ')").ok());
   EXPECT_EQ(s.remove("tabfrontage", isBlank("房屋朝向")).value(), 1);
   EXPECT_EQ(column(s, "tabfrontage", "房屋朝向"), (QStringList{"南向", "南 北", "北"}));
 }
@@ -277,15 +263,9 @@ TEST(Store, ValuesWithTrailingBlanksFromAnotherToolAreEqual) {
 TEST(Store, DeletionByKeySearchesTheKeyIndex) {
   test::TestContext t;
   const Condition where = equals("水表编号", "SB00001") || isBlank("水表编号");
-  QSqlQuery q(t.store().connection(Database::Main));
-  ASSERT_TRUE(q.prepare("EXPLAIN QUERY PLAN DELETE FROM tabsmoney WHERE " + where.sql));
-  for (const QVariant& v : where.binds) q.addBindValue(v);
-  ASSERT_TRUE(q.exec());
-  QStringList plan;
-  while (q.next()) plan << q.value(3).toString();
-  const QString text = plan.join(' ');
-  EXPECT_TRUE(text.contains("USING INDEX") || text.contains("USING COVERING INDEX")) << plan.join(" | ").toStdString();
-  EXPECT_FALSE(plan.join(' ').contains("SCAN")) << plan.join(" | ").toStdString();
+  const QString plan = test::explainPlan(t.store(), Database::Main, "DELETE FROM tabsmoney WHERE " + where.sql, where.binds);
+  EXPECT_TRUE(plan.contains("USING INDEX") || plan.contains("USING COVERING INDEX")) << plan.toStdString();
+  EXPECT_FALSE(plan.contains("SCAN")) << plan.toStdString();
 }
 
 TEST(Store, DeletionRemovesBlankKeysAndTheDeletedText) {
@@ -388,7 +368,7 @@ TEST(Store, FirstValuesAndLargestReadAsScreensSee) {
   test::TestContext t;
   Store& s = t.store();
   auto tool = t.openSecondStore();
-  ASSERT_TRUE(tool->exec(Database::Main, "INSERT INTO tabsmoney (水表编号, 房间编号, 户主姓名, 本月读数, 计费终止日期) "
+  ASSERT_TRUE(test::rawExec(*tool, Database::Main, "INSERT INTO tabsmoney (水表编号, 房间编号, 户主姓名, 本月读数, 计费终止日期) "
                                          "VALUES ('SB00002', 'A1   ', '张三', 50.25, '2003-05-31')").ok());
   ASSERT_TRUE(s.insert("tabsmoney", {{"水表编号", "SB00001"}, {"房间编号", "A1"}, {"户主姓名", "李四"}, {"本月读数", 40.0}}).ok());
   ASSERT_TRUE(s.insert("tabsmoney", {{"水表编号", "SB00003"}, {"房间编号", "B2"}, {"计费终止日期", QDate(2009, 1, 31)}}).ok());
@@ -420,9 +400,8 @@ TEST(Store, LookupsWaitingForAnotherWorkstationEndTheirWait) {
   auto other = t.openSecondStore(100);
   QList<bool> told;
   other->setWaitHook([&](bool waiting) { told << waiting; });
-  sqlite3* writer = nullptr;
-  ASSERT_EQ(sqlite3_open((t.databaseFolder() + "/quorvane.db").toUtf8().constData(), &writer), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  test::RawConnection writer(t.databaseFolder(), Database::Main);
+  ASSERT_TRUE(writer.exec("BEGIN EXCLUSIVE"));
   const std::vector<std::pair<const char*, std::function<std::optional<StoreError>()>>> lookups{
       {"firstValues", [&] {
          auto r = other->firstValues(Select("tabsmoney").where(equals("房间编号", "A1")), {"户主姓名"});
@@ -450,8 +429,7 @@ TEST(Store, LookupsWaitingForAnotherWorkstationEndTheirWait) {
     EXPECT_TRUE(error->message.contains("其他用户使用")) << error->message.toStdString();
     EXPECT_EQ(told, (QList<bool>{true, false}));
   }
-  sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(writer);
+  writer.exec("ROLLBACK");
   EXPECT_TRUE(other->firstValues(Select("tabsmoney"), {"户主姓名"}).ok());
 }
 

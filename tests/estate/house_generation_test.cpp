@@ -3,15 +3,16 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QSet>
-#include <QSqlQuery>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 
 #include "data/store.h"
 #include "estate/house_generation.h"
+#include "support/sqlite_access.h"
 #include "registers/houses.h"
 #include "support/test_context.h"
+#include "support/sqlite_access.h"
 #include "support/widgets.h"
 
 using namespace quorvane;
@@ -164,11 +165,10 @@ namespace {
 // A disk that fills up in the middle of a generation: one clear message, not one house kept,
 // and the screen stays open so the user can try again once there is room.
 TEST_F(HouseGenerationTest, AFullDiskKeepsNoHouseOfTheGeneration) {
-  QSqlQuery limit(t.store().connection(Database::Main));
-  ASSERT_TRUE(limit.exec("PRAGMA page_count"));
-  ASSERT_TRUE(limit.next());
-  const int pages = limit.value(0).toInt();
-  ASSERT_TRUE(limit.exec(QString("PRAGMA max_page_count = %1").arg(pages + 2)));
+  auto count = test::rawExec(t.store(), Database::Main, "PRAGMA page_count");
+  ASSERT_TRUE(count.ok() && count.value().next());
+  const int pages = count.value().value(0).toInt();
+  ASSERT_TRUE(test::rawExec(t.store(), Database::Main, QString("PRAGMA max_page_count = %1").arg(pages + 2)).ok());
 
   QPointer<QWidget> w = openWith("东苑", 1, 10, 30, 10);
   t.dialogs()
@@ -179,7 +179,7 @@ TEST_F(HouseGenerationTest, AFullDiskKeepsNoHouseOfTheGeneration) {
   EXPECT_FALSE(w.isNull());
   EXPECT_EQ(t.store().count(Select("tabfwinfo")).value(), 0);
 
-  ASSERT_TRUE(limit.exec("PRAGMA max_page_count = 1073741823"));
+  ASSERT_TRUE(test::rawExec(t.store(), Database::Main, "PRAGMA max_page_count = 1073741823").ok());
   generate(w, "B");
   EXPECT_EQ(t.store().count(Select("tabfwinfo")).value(), 3000);
 }

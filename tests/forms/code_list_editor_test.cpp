@@ -12,6 +12,7 @@
 
 #include "forms/common/inputs.h"
 #include "support/test_context.h"
+#include "support/sqlite_access.h"
 #include "support/widgets.h"
 
 using namespace quorvane;
@@ -32,7 +33,7 @@ class CodeListEditorTest : public ::testing::Test {
   QStringList stored() {
     // Read straight from the file, so that leading blanks show as stored.
     QStringList values;
-    auto q = t.store().exec(Database::Main, "SELECT \"房屋朝向\" FROM tabfrontage ORDER BY rowid");
+    auto q = test::rawExec(t.store(), Database::Main, "SELECT \"房屋朝向\" FROM tabfrontage ORDER BY rowid");
     while (q.value().next()) values << q.value().value(0).toString();
     return values;
   }
@@ -264,7 +265,7 @@ TEST(CodeListEditorText, ACharacterOutsideTheBmpAtTheLimitIsStoredWholeAndReadBa
   QTest::keyClicks(box, "y");  // past the width: refused
   EXPECT_EQ(box->text(), typed);
   QTest::keyClick(box, Qt::Key_Tab);
-  auto stored = t.store().exec(Database::Main, "SELECT \"部门名称\", hex(\"部门名称\") FROM tabbminfo");
+  auto stored = test::rawExec(t.store(), Database::Main, "SELECT \"部门名称\", hex(\"部门名称\") FROM tabbminfo");
   ASSERT_TRUE(stored.ok());
   QSqlQuery q = std::move(stored.value());
   ASSERT_TRUE(q.next());
@@ -276,7 +277,7 @@ TEST(CodeListEditorText, ACharacterOutsideTheBmpAtTheLimitIsStoredWholeAndReadBa
 TEST(CodeListEditorText, AnEntryThatIsNotWhatTheBoxShowsIsNotCalledDeleted) {
   // Another program stored a character cut in half; the box can only show a replacement.
   TestContext t;
-  ASSERT_TRUE(t.store().exec(Database::Main, "INSERT INTO tabbminfo (\"部门名称\") VALUES (CAST(X'78F0A080' AS TEXT))").ok());
+  ASSERT_TRUE(test::rawExec(t.store(), Database::Main, "INSERT INTO tabbminfo (\"部门名称\") VALUES (CAST(X'78F0A080' AS TEXT))").ok());
   ASSERT_TRUE(t.store().insert("tabbminfo", {{"部门名称", "保安部"}}).ok());
   CodeListEditor s(t.ctx(), departments());
   s.show();

@@ -10,6 +10,7 @@
 #include "forms/common/inputs.h"
 #include "forms/common/query_panel.h"
 #include "support/test_context.h"
+#include "support/sqlite_access.h"
 #include "support/widgets.h"
 
 using namespace quorvane;
@@ -450,7 +451,7 @@ TEST(QueryPanel, ABusySearchSaysSoOnceAndKeepsThePreviousResult) {
   ASSERT_EQ(p.shown(), QStringList({"乙"}));
 
   auto other = t.openSecondStore();
-  ASSERT_TRUE(other->exec(Database::Main, "BEGIN EXCLUSIVE").ok());
+  ASSERT_TRUE(test::rawExec(*other, Database::Main, "BEGIN EXCLUSIVE").ok());
   typeInto(p.value(), "甲");
   t.dialogs().expect(Box::Error, "操作失败", "数据表正被其他用户使用，请稍后再试。本次操作未做任何修改。");
   click(p.root(), "查询");
@@ -458,7 +459,7 @@ TEST(QueryPanel, ABusySearchSaysSoOnceAndKeepsThePreviousResult) {
   EXPECT_TRUE(t.dialogs().allShown());
   EXPECT_EQ(p.shown(), QStringList({"乙"}));
 
-  ASSERT_TRUE(other->exec(Database::Main, "COMMIT").ok());
+  ASSERT_TRUE(test::rawExec(*other, Database::Main, "COMMIT").ok());
   click(p.root(), "查询");
   EXPECT_EQ(p.shown(), QStringList({"甲"}));
 }

@@ -17,6 +17,7 @@
 #include "forms/common/record_cursor.h"
 #include "forms/common/record_editor.h"
 #include "support/test_context.h"
+#include "support/sqlite_access.h"
 #include "support/widgets.h"
 
 using namespace quorvane;
@@ -232,7 +233,7 @@ TEST_F(RecordEditorTest, DeletionRemovesTheShownKeyAndEveryBlankKey) {
   EXPECT_EQ(keys(), (QStringList{"TS00001", "TS00003"}));
   EXPECT_EQ(text("投诉编号："), "TS00003");  // the record after the deleted one
   // Compacted: the freed pages went back, nothing deleted is left in the file's free list.
-  auto free = t.store().exec(Database::Main, "PRAGMA freelist_count");
+  auto free = test::rawExec(t.store(), Database::Main, "PRAGMA freelist_count");
   ASSERT_TRUE(free.ok() && free.value().next());
   EXPECT_EQ(free.value().value(0).toInt(), 0);
 }

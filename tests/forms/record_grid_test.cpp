@@ -7,6 +7,7 @@
 #include "data/store.h"
 #include "forms/common/record_grid.h"
 #include "support/test_context.h"
+#include "support/sqlite_access.h"
 
 using namespace quorvane;
 using namespace quorvane::test;
@@ -17,7 +18,7 @@ TEST(RecordGrid, APageThatCannotBeReadIsReported) {
   TestContext t;
   ASSERT_TRUE(t.store().insert("tabbminfo", {{"部门名称", "财务"}}).ok());
   auto other = t.openSecondStore();
-  ASSERT_TRUE(other->exec(Database::Main, "BEGIN EXCLUSIVE").ok());
+  ASSERT_TRUE(test::rawExec(*other, Database::Main, "BEGIN EXCLUSIVE").ok());
 
   GridModel model(t.ctx().sharedStore());
   std::unique_ptr<QTableView> grid(makeRecordGrid(t.ctx(), &model, "部门列表", nullptr));
@@ -26,7 +27,7 @@ TEST(RecordGrid, APageThatCannotBeReadIsReported) {
   EXPECT_EQ(model.rowCount(), 0);
   EXPECT_TRUE(t.dialogs().allShown());
 
-  ASSERT_TRUE(other->exec(Database::Main, "COMMIT").ok());
+  ASSERT_TRUE(test::rawExec(*other, Database::Main, "COMMIT").ok());
   model.refresh();
   EXPECT_EQ(model.rowCount(), 1);
 }
@@ -50,7 +51,7 @@ TEST(RecordGrid, AFailedPageIsReportedOnceAndScrollingReadsItAgain) {
   ASSERT_EQ(model.rowCount(), 600);
 
   auto other = t.openSecondStore();
-  ASSERT_TRUE(other->exec(Database::Main, "BEGIN EXCLUSIVE").ok());
+  ASSERT_TRUE(test::rawExec(*other, Database::Main, "BEGIN EXCLUSIVE").ok());
   t.dialogs().expect(Box::Error, "操作失败", "数据表正被其他用户使用，请稍后再试。本次操作未做任何修改。");
   grid->scrollToBottom();
   for (int i = 0; i < 3; ++i) {
@@ -61,7 +62,7 @@ TEST(RecordGrid, AFailedPageIsReportedOnceAndScrollingReadsItAgain) {
   EXPECT_EQ(t.dialogs().shown().size(), 1u);
   EXPECT_EQ(model.index(599, 0).data().toString(), "");
 
-  ASSERT_TRUE(other->exec(Database::Main, "COMMIT").ok());
+  ASSERT_TRUE(test::rawExec(*other, Database::Main, "COMMIT").ok());
   grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() - 1);
   grid->viewport()->repaint();
   EXPECT_EQ(model.index(599, 0).data().toString(), "SB00600");

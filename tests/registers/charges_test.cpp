@@ -1,7 +1,6 @@
 #include "registers/charges.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -10,6 +9,7 @@
 #include "data/store.h"
 #include "registers/owners.h"
 #include "support/test_context.h"
+#include "support/sqlite_access.h"
 
 using namespace quorvane;
 using namespace quorvane::test;
@@ -125,28 +125,12 @@ TEST(Charges, NumbersFollowTheLargest) {
 TEST(Charges, LookupsOfAHouseReadOnlyTheCoveringIndex) {
   TestContext t;
   for (Kind k : {Kind::Water, Kind::Heating, Kind::Other}) {
-    QStringList statements;
-    sqlite3* h = t.store().handle(Database::Main);
-    sqlite3_trace_v2(
-        h, SQLITE_TRACE_STMT,
-        [](unsigned, void* out, void* stmt, void*) {
-          char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
-          static_cast<QStringList*>(out)->append(QString::fromUtf8(sql));
-          sqlite3_free(sql);
-          return 0;
-        },
-        &statements);
-    if (k == Kind::Other) ASSERT_TRUE(charges::latestOtherEnd(t.store(), kHouse, "停车费").ok());
-    else ASSERT_TRUE(charges::earlier(t.store(), k, kHouse).ok());
-    sqlite3_trace_v2(h, 0, nullptr, nullptr);
+    const QStringList statements = test::statementsRunBy(t.store(), Database::Main, [&] {
+      if (k == Kind::Other) ASSERT_TRUE(charges::latestOtherEnd(t.store(), kHouse, "停车费").ok());
+      else ASSERT_TRUE(charges::earlier(t.store(), k, kHouse).ok());
+    }, true);
     ASSERT_EQ(statements.size(), 1);
-    sqlite3_stmt* st = nullptr;
-    const QByteArray explain = ("EXPLAIN QUERY PLAN " + statements[0]).toUtf8();
-    ASSERT_EQ(sqlite3_prepare_v2(h, explain.constData(), -1, &st, nullptr), SQLITE_OK);
-    QStringList plan;
-    while (sqlite3_step(st) == SQLITE_ROW) plan << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
-    sqlite3_finalize(st);
-    const QString text = plan.join(" | ");
+    const QString text = test::explainPlan(t.store(), Database::Main, statements[0]);
     EXPECT_TRUE(text.contains("USING COVERING INDEX " + charges::kind(k).table + "_房间编号_")) << text.toStdString();
   }
 }

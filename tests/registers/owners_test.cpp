@@ -7,6 +7,7 @@
 #include "registers/members.h"
 #include "registers/owners.h"
 #include "support/test_context.h"
+#include "support/sqlite_access.h"
 
 using namespace quorvane;
 using namespace quorvane::test;
@@ -42,7 +43,7 @@ class OwnersRegisterTest : public ::testing::Test {
     return out;
   }
   void failOn(const char* when) {
-    ASSERT_TRUE(t.store().exec(Database::Main, QStringLiteral("CREATE TRIGGER fault %1 BEGIN SELECT RAISE(ABORT, 'fault'); END")
+    ASSERT_TRUE(test::rawExec(t.store(), Database::Main, QStringLiteral("CREATE TRIGGER fault %1 BEGIN SELECT RAISE(ABORT, 'fault'); END")
                                                    .arg(QString::fromUtf8(when))).ok());
   }
 
@@ -136,7 +137,7 @@ TEST_F(OwnersRegisterTest, AFailurePartWayLeavesEveryTableAsItWas) {
     const QString before = snapshot();
     EXPECT_FALSE(owners::save(t.store(), ownerOf(kHouse, "李四")).ok());
     EXPECT_EQ(snapshot(), before);
-    ASSERT_TRUE(t.store().exec(Database::Main, "DROP TRIGGER fault").ok());
+    ASSERT_TRUE(test::rawExec(t.store(), Database::Main, "DROP TRIGGER fault").ok());
   }
   // A changed owner whose head cannot be rewritten, and a deletion whose house cannot be freed.
   const struct {
@@ -150,7 +151,7 @@ TEST_F(OwnersRegisterTest, AFailurePartWayLeavesEveryTableAsItWas) {
     EXPECT_FALSE(c.save ? owners::save(t.store(), ownerOf("东苑B1102", "王六")).ok()
                         : owners::remove(t.store(), "东苑B1102").ok());
     EXPECT_EQ(snapshot(), before);
-    ASSERT_TRUE(t.store().exec(Database::Main, "DROP TRIGGER fault").ok());
+    ASSERT_TRUE(test::rawExec(t.store(), Database::Main, "DROP TRIGGER fault").ok());
   }
   // The store works on afterwards.
   EXPECT_TRUE(owners::save(t.store(), ownerOf(kHouse, "李四")).ok());

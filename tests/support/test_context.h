@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "data/store.h"
 #include "shell/core/app_context.h"
 #include "support/recording_dialogs.h"
 

@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "data/store.h"
+
 namespace quorvane {
 
 AppContext::AppContext(QString programFolder, std::shared_ptr<Store> store, std::unique_ptr<Dialogs> dialogs,
@@ -27,7 +29,7 @@ AppContext::~AppContext() {
   store_->setWaitHook({});
 }
 
-std::shared_ptr<Store> openStoreAtStartUp(const QString& databaseFolder, Dialogs& dialogs, Store::Options options) {
+std::shared_ptr<Store> openStoreAtStartUp(const QString& databaseFolder, Dialogs& dialogs, StoreOptions options) {
   const QString title = QStringLiteral("Quorvane");
   for (;;) {
     auto store = Store::open(databaseFolder, options);

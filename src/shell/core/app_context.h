@@ -5,7 +5,8 @@
 #include <QString>
 #include <memory>
 
-#include "data/store.h"
+#include "data/store_error.h"
+#include "data/store_options.h"
 #include "shell/core/clock.h"
 #include "shell/core/dialogs.h"
 #include "shell/core/screen_registry.h"
@@ -13,11 +14,13 @@
 
 namespace quorvane {
 
+class Store;
+
 // Opens the store of the program's database folder at start-up. While another workstation holds
 // the database the user is told so and asked whether to try again (Yes) or to end the program
 // (No); any other failure is reported with its cause. Null means the program ends.
 std::shared_ptr<Store> openStoreAtStartUp(const QString& databaseFolder, Dialogs& dialogs,
-                                          Store::Options options = Store::Options());
+                                          StoreOptions options = StoreOptions());
 
 class AppContext {
  public:

@@ -10,7 +10,7 @@
 
 #include "data/table_def.h"
 
-namespace quorvane {
+namespace quorvane::sqlite {
 
 inline int bindValue(sqlite3_stmt* st, int column, const QVariant& v) {
   if (v.isNull()) return sqlite3_bind_null(st, column);
@@ -54,4 +54,4 @@ inline QVariant columnValue(sqlite3_stmt* st, int c, const FieldDef& f) {
   return {};
 }
 
-}  // namespace quorvane
+}  // namespace quorvane::sqlite

@@ -1,0 +1,64 @@
+#pragma once
+// A grid row's values as an engine reads them, kept as the database gave them in one block per
+// row: the end of each value (relative to the values, the top bit set for a NULL), then the
+// values one after the other: texts as UTF-8, numbers as doubles, flags as one byte. A value
+// becomes a text or a date only when a view asks for it, so a page costs what the reading costs.
+#include <QDate>
+#include <QVariant>
+#include <cstring>
+
+#include "data/table_def.h"
+
+namespace quorvane {
+
+// One grid row as read: its row key and the values of the fields read.
+struct CellRow {
+  qint64 rowKey = -1;
+  QByteArray cells;
+};
+
+}  // namespace quorvane
+
+namespace quorvane::cells {
+
+constexpr quint32 kNullBit = 0x80000000u;
+
+struct Cell {
+  const char* data = nullptr;
+  qsizetype size = 0;
+  bool null = true;
+};
+
+// Value k of a row of `count` values.
+inline Cell cellAt(const QByteArray& cells, int count, int k) {
+  const char* header = cells.constData();
+  quint32 end, begin = 0;
+  std::memcpy(&end, header + k * sizeof(quint32), sizeof end);
+  if (k > 0) std::memcpy(&begin, header + (k - 1) * sizeof(quint32), sizeof begin);
+  const bool null = end & kNullBit;
+  end &= ~kNullBit;
+  begin &= ~kNullBit;
+  return {header + count * sizeof(quint32) + begin, qsizetype(end - begin), null};
+}
+
+// A value as the screens see the field (the same values fromStored gives).
+inline QVariant cellValue(const QByteArray& cells, int count, int k, const FieldDef& f) {
+  const Cell c = cellAt(cells, count, k);
+  switch (f.kind) {
+    case FieldKind::Character:
+    case FieldKind::Memo:
+      return c.null ? QString() : QString::fromUtf8(c.data, c.size);
+    case FieldKind::Numeric: {
+      double d = 0.0;
+      if (!c.null) std::memcpy(&d, c.data, sizeof d);
+      return d;
+    }
+    case FieldKind::Date:
+      return c.null ? QDate() : QDate::fromString(QLatin1StringView(c.data, c.size), Qt::ISODate);
+    case FieldKind::Logical:
+      return !c.null && c.data[0] != 0;
+  }
+  return {};
+}
+
+}  // namespace quorvane::cells

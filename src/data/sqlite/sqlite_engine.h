@@ -1,0 +1,75 @@
+#pragma once
+// The engine of the two SQLite files in the program folder's database/ (quorvane.db and
+// roommanage.db), opened for sharing by several workstations: each through its own connection
+// with the program's settings, the text order registered as the collation STROKE, and a busy
+// handler that waits the busy timeout and tells the store when a wait begins.
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <functional>
+#include <memory>
+
+#include "data/engine.h"
+#include "data/store_options.h"
+
+struct sqlite3;
+
+namespace quorvane::sqlite {
+
+class SqliteEngine final : public Engine {
+ public:
+  // Checks the folder before anything is opened: it must exist (made when missing) and take new
+  // files (the journal is written beside each file), and an empty file beside one that holds
+  // data is a lost database, never made into a new one.
+  static StoreResult<std::unique_ptr<SqliteEngine>> create(const QString& folder, StoreOptions options,
+                                                           std::function<void()> waitBegins);
+  ~SqliteEngine() override;
+
+  StoreStatus open(Database db) override;
+  QString location(Database db) const override;
+  StoreError atOpening(Database db, const StoreError& cause) const override;
+
+  StoreResult<Outcome> run(Database db, const QString& sql, const QVariantList& binds, const RowSink& rows = {}) override;
+  StoreStatus readCells(Database db, std::unique_ptr<KeptStatement>& kept, const QString& sql, const QVariantList& binds,
+                        const QVector<FieldKind>& kinds, const QVector<int>& columns, QVector<CellRow>& rows) override;
+  StoreResult<std::unique_ptr<BulkInsert>> bulkInsert(Database db, const QString& sql) override;
+
+  StoreStatus begin(Database db) override;
+  StoreStatus commit(Database db) override;
+  void rollback(Database db) override;
+  void compact(Database db) override;
+
+  StoreResult<QSet<QString>> tableNames(Database db) override;
+  StoreStatus createTable(const TableDef& table) override;
+  StoreResult<int> schemaVersion(Database db) override;
+  int currentSchemaVersion() const override;
+  StoreStatus upgradeSchema(Database db, int fromVersion) override;
+
+  QString fromAlongIndex(const QString& table, const QString& index) const override;
+
+  // The statement as SQLite runs it: the builders' markers in SQLite's spelling.
+  static QString render(const QString& sql);
+  // The error for a result code of SQLite's C API on this database (a damaged file is named).
+  StoreError errorFor(int code, Database db) const;
+
+  // For tests and benchmarks of the engine itself (through tests/support and bench/support).
+  sqlite3* handle(Database db) const;
+  QSqlDatabase connection(Database db) const;
+
+ private:
+  SqliteEngine(QString folder, StoreOptions options, std::function<void()> waitBegins);
+  static int onBusy(void* wait, int attempts);
+  struct BusyWait {
+    const SqliteEngine* engine;
+    int timeoutMs;
+    QElapsedTimer since;
+  };
+
+  QString folder_;
+  StoreOptions options_;
+  std::function<void()> waitBegins_;
+  QString connectionNames_[2];
+  sqlite3* handles_[2] = {nullptr, nullptr};
+  std::unique_ptr<BusyWait> busy_[2];
+};
+
+}  // namespace quorvane::sqlite
