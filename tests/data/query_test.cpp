@@ -103,36 +103,7 @@ TEST(QueryOps, EqualsAnyOfTheChosenNames) {
   EXPECT_TRUE(names({}).isEmpty());
 }
 
-// The equality apart from trailing blanks must be served by the field's index, one lookup per
-// chosen value (a range over everything between the smallest and largest name would read the
-// houses of every building in between), whether one value or a whole estate's buildings.
-TEST(QueryOps, EqualityApartFromBlanksLooksUpTheIndex) {
-  test::TestContext t;
-  QStringList many;
-  for (int b = 1; b <= 100; ++b) many << QString("%1号楼").arg(b);
-  const struct {
-    const char* name;
-    Condition where;
-    const char* lookup;
-  } cases[] = {
-      {"one value", equals("大楼名称", "1号楼"), "大楼名称>? AND 大楼名称<?"},
-      {"a hundred values", equalsAny("大楼名称", many), "大楼名称=?"},
-  };
-  for (const auto& c : cases) {
-    const QString text = test::explainPlan(t.store(), Database::Main, Select("tabfwinfo").where(c.where).countSql(), c.where.binds);
-    ASSERT_FALSE(text.startsWith("(no plan")) << c.name;
-    EXPECT_TRUE(text.contains(c.lookup)) << c.name << ": " << text.toStdString();
-    EXPECT_FALSE(text.contains("SCAN")) << c.name << ": " << text.toStdString();
-  }
-}
-
 namespace {
-QString planOf(test::TestContext& t, const Select& s) {
-  const QString plan = test::explainPlan(t.store(), Database::Main, s.sql(), s.binds());
-  EXPECT_FALSE(plan.startsWith("(no plan"));
-  return plan;
-}
-
 QStringList keysOf(test::TestContext& t, const Select& s) {
   QStringList keys;
   for (const Record& r : t.store().select(s).value()) keys << r.value(s.order().field).toString();
@@ -166,30 +137,12 @@ TEST(QueryOps, KeysGoInTheTextOrderAlongTheirIndex) {
     EXPECT_EQ(keysOf(t, rest), expected.mid(i + 1)) << i;
   }
 
-  // Every typed key is served by its text-order index: the selection, its pages both ways.
-  for (const TableDef& table : allTables()) {
-    if (!table.keyInTextOrder()) continue;
-    SCOPED_TRACE(table.name.toStdString());
-    Select s = Select(table).orderByKey(table.key);
-    Select page = s;
-    page.afterRow("明珠", 7);
-    Select back = s.reversed();
-    back.afterRow("明珠", 7);
-    for (const Select& sel : {s, page, back}) {
-      const QString plan = planOf(t, sel);
-      EXPECT_TRUE(plan.contains("INDEX " + table.textOrderIndexName())) << plan.toStdString();
-      EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
-    }
-  }
 
-  // A generated number by its number, a date by its value, both along their indexes.
+  // A generated number by its number, a date by its value (their indexes: sqlite_plans_test.cpp).
   for (const auto& [n, month] : {std::pair{"SB100000", 2}, {"SB99999", 3}, {"SB00002", 1}})
     ASSERT_TRUE(t.store().insert("tabsmoney", {{"水表编号", n}, {"计费终止日期", QDate(2003, month, 1)}}).ok());
   EXPECT_EQ(keysOf(t, Select("tabsmoney").orderByKey("水表编号")), (QStringList{"SB00002", "SB99999", "SB100000"}));
   QStringList byDate;
   for (const Record& r : t.store().select(Select("tabsmoney").orderByKey("计费终止日期")).value()) byDate << r.value("水表编号").toString();
   EXPECT_EQ(byDate, (QStringList{"SB00002", "SB100000", "SB99999"}));
-  const QString numberPlan = planOf(t, Select("tabsmoney").orderByKey("水表编号"));
-  EXPECT_TRUE(numberPlan.contains("tabsmoney_number")) << numberPlan.toStdString();
-  EXPECT_FALSE(numberPlan.contains("TEMP B-TREE")) << numberPlan.toStdString();
 }

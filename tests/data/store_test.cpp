@@ -135,18 +135,6 @@ TEST(Store, TwoWorkstationsNumberAtOnceAcrossTheBoundary) {
   EXPECT_EQ(keys, expected);
 }
 
-// The largest number walks the number index from its end: no scan of the table, no sorting.
-TEST(Store, LargestNumberWalksTheNumberIndex) {
-  test::TestContext t;
-  const QStringList statements =
-      test::statementsRunBy(t.store(), Database::Main, [&] { ASSERT_TRUE(t.store().nextNumber(tableDef("tabsmoney"), "SB").ok()); });
-  ASSERT_EQ(statements.size(), 1);
-  const QString text = test::explainPlan(t.store(), Database::Main, statements[0]);
-  EXPECT_TRUE(text.contains("USING COVERING INDEX tabsmoney_number")) << text.toStdString();
-  EXPECT_FALSE(text.contains("TEMP B-TREE")) << text.toStdString();
-  EXPECT_FALSE(text.contains("SCAN")) << text.toStdString();
-}
-
 // A file of an earlier version (no number index) or with rows another tool padded with blanks:
 // opening it once adds the index and trims every character field, and is recorded in the file.
 TEST(Store, OlderFileIsUpgradedOnceWhenOpened) {
@@ -256,16 +244,6 @@ TEST(Store, ValuesWithTrailingBlanksFromAnotherToolAreEqual) {
   ASSERT_TRUE(test::rawExec(*tool, Database::Main, "INSERT INTO tabfrontage VALUES ('  ')").ok());
   EXPECT_EQ(s.remove("tabfrontage", isBlank("房屋朝向")).value(), 1);
   EXPECT_EQ(column(s, "tabfrontage", "房屋朝向"), (QStringList{"南向", "南 北", "北"}));
-}
-
-// A deletion by key must search the key's index, not scan the table: its cost has to follow
-// the deleted records, not the size of years of charges.
-TEST(Store, DeletionByKeySearchesTheKeyIndex) {
-  test::TestContext t;
-  const Condition where = equals("水表编号", "SB00001") || isBlank("水表编号");
-  const QString plan = test::explainPlan(t.store(), Database::Main, "DELETE FROM tabsmoney WHERE " + where.sql, where.binds);
-  EXPECT_TRUE(plan.contains("USING INDEX") || plan.contains("USING COVERING INDEX")) << plan.toStdString();
-  EXPECT_FALSE(plan.contains("SCAN")) << plan.toStdString();
 }
 
 TEST(Store, DeletionRemovesBlankKeysAndTheDeletedText) {

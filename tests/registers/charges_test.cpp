@@ -122,7 +122,7 @@ TEST(Charges, NumbersFollowTheLargest) {
 }
 
 // The house choice's lookups of a charge table read only its lookup index, by the house.
-TEST(Charges, LookupsOfAHouseReadOnlyTheCoveringIndex) {
+TEST(SqlitePlan, ChargeLookupsOfAHouseReadOnlyTheCoveringIndex) {
   TestContext t;
   for (Kind k : {Kind::Water, Kind::Heating, Kind::Other}) {
     const QStringList statements = test::statementsRunBy(t.store(), Database::Main, [&] {

@@ -1,7 +1,6 @@
 // The start-up's opening of the store, and the busy cursor while the store waits for another
 // workstation. Other workstations are other processes or threads with their own SQLite handles.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "shell/core/app_context.h"
+#include "support/sqlite_access.h"
 #include "support/test_context.h"
 
 using namespace quorvane;
@@ -25,20 +25,21 @@ QByteArray bytes(const QString& path) {
 
 // Another process holding the database in a write transaction until told to end.
 struct OtherProcess {
-  explicit OtherProcess(const QString& file) {
+  explicit OtherProcess(const QString& databaseFolder) {
     EXPECT_EQ(pipe(locked), 0);
     EXPECT_EQ(pipe(release), 0);
     pid = fork();
     if (pid == 0) {
-      sqlite3* h = nullptr;
-      char c = 0;
-      const bool ok = sqlite3_open(file.toUtf8().constData(), &h) == SQLITE_OK &&
-                      sqlite3_exec(h, "BEGIN EXCLUSIVE; INSERT INTO tabbminfo (部门名称) VALUES ('生成中')", nullptr, nullptr, nullptr) == SQLITE_OK;
-      c = ok ? 'y' : 'n';
-      if (write(locked[1], &c, 1) != 1) _exit(2);
-      if (read(release[0], &c, 1) != 1) _exit(2);
-      sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-      sqlite3_close(h);
+      bool ok = false;
+      {
+        RawConnection h(databaseFolder, Database::Main);
+        char c = 0;
+        ok = h.exec("BEGIN EXCLUSIVE; INSERT INTO tabbminfo (部门名称) VALUES ('生成中')");
+        c = ok ? 'y' : 'n';
+        if (write(locked[1], &c, 1) != 1) _exit(2);
+        if (read(release[0], &c, 1) != 1) _exit(2);
+        h.exec("ROLLBACK");
+      }
       _exit(ok ? 0 : 1);
     }
     char c = 0;
@@ -67,7 +68,7 @@ TEST(StoreAtStartUp, ADatabaseHeldByAnotherProcessIsCalledBusyAndLeftUntouched) 
   { ASSERT_TRUE(Store::open(db).ok()); }
   const QByteArray main = bytes(db + "/quorvane.db"), organisation = bytes(db + "/roommanage.db");
 
-  OtherProcess other(db + "/quorvane.db");
+  OtherProcess other(db);
   ASSERT_TRUE(other.holds);
   RecordingDialogs dialogs;
   const QString busy = "正被其他工作站使用";
@@ -102,18 +103,15 @@ TEST(StoreAtStartUp, WaitingForAnotherWorkstationShowsTheBusyCursor) {
     hook(waiting);
     seen << (QGuiApplication::overrideCursor() ? int(QGuiApplication::overrideCursor()->shape()) : -1);
   });
-  const QByteArray file = (t.databaseFolder() + "/quorvane.db").toUtf8();
   for (bool released : {true, false}) {
     SCOPED_TRACE(released ? "lock released in time" : "timeout");
     seen.clear();
     std::atomic<bool> holding{false};
     std::thread other([&] {
-      sqlite3* h = nullptr;
-      sqlite3_open(file.constData(), &h);
-      holding = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+      RawConnection h(t.databaseFolder(), Database::Main);
+      holding = h.exec("BEGIN IMMEDIATE");
       std::this_thread::sleep_for(std::chrono::milliseconds(released ? 150 : 800));
-      sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-      sqlite3_close(h);
+      h.exec("ROLLBACK");
     });
     while (!holding) std::this_thread::yield();
     const auto saved = t.store().insert("tabbminfo", {{"部门名称", "保安"}});
