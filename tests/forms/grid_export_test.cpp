@@ -29,14 +29,15 @@ const QStringList kOwners{"=1+2", "+SUM(A1)", "-3", "@x", "a,b", "say \"hi\"", "
 
 // Water charges numbered in stored order, the paid amount negative for every third.
 void storeCharges(Store& s, int n) {
-  auto tx = s.transaction(Database::Main);
+  QVector<Record> charges;
   for (int i = 1; i <= n; ++i)
-    ASSERT_TRUE(s.insert("tabsmoney", {{"水表编号", QString("SB%1").arg(i, 5, 10, QChar('0'))},
-                                       {"户主姓名", kOwners[i % kOwners.size()]},
-                                       {"计费终止日期", QDate(2026, 11, 30)},
-                                       {"实收金额", i % 3 ? i / 100.0 : -12.5}})
-                    .ok());
-  ASSERT_TRUE(tx.value().commit().ok());
+    charges.push_back({{"水表编号", QString("SB%1").arg(i, 5, 10, QChar('0'))},
+                       {"户主姓名", kOwners[i % kOwners.size()]},
+                       {"计费终止日期", QDate(2026, 11, 30)},
+                       {"实收金额", i % 3 ? i / 100.0 : -12.5}});
+  auto stored = s.insertMissing("tabsmoney", charges);
+  ASSERT_TRUE(stored.ok());
+  ASSERT_EQ(stored.value(), n);
 }
 
 QAction* exportAction(QTableView* grid) {
