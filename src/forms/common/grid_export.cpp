@@ -79,7 +79,8 @@ bool exportGrid(AppContext& ctx, QTableView* grid, GridModel* model) {
       ctx.reportError(grid, s.error());
       return false;
     }
-    progress.setLabelText(QStringLiteral("已导出 %1 / %2 条记录…").arg(job.written()).arg(qMax(job.total(), job.written())));
+    const qint64 total = qMax(job.total(), job.written());
+    progress.setLabelText(QStringLiteral("已导出 %1 / %2 条记录…").arg(job.written()).arg(total));
     progress.setValue(permille(job.written(), job.total()));
   }
   progress.close();
@@ -87,7 +88,8 @@ bool exportGrid(AppContext& ctx, QTableView* grid, GridModel* model) {
     ctx.reportError(grid, s.error());
     return false;
   }
-  ctx.dialogs().information(grid, kTitle, QStringLiteral("已导出 %1 条记录到文件“%2”。").arg(job.written()).arg(QDir::toNativeSeparators(path)));
+  ctx.dialogs().information(
+      grid, kTitle, QStringLiteral("已导出 %1 条记录到文件“%2”。").arg(job.written()).arg(QDir::toNativeSeparators(path)));
   return true;
 }
 
