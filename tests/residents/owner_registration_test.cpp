@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
@@ -13,6 +12,7 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include "data/store.h"
+#include "forms/common/inputs.h"
 #include "registers/houses.h"
 #include "registers/members.h"
 #include "registers/owners.h"
@@ -131,9 +131,9 @@ TEST_F(OwnerRegistrationTest, OpensFourWindowsWithTheirCaptionsHeadersAndDates) 
   EXPECT_EQ(button(w, "添加新业主")->toolTip(), "请先选择房屋编号");
   EXPECT_EQ(button(w, "删除业主信息")->toolTip(), "请先选择要删除的业主代号");
   for (const char* label : {"签约日期：", "进住起始日期：", "进住日期：", "进住截止日期："}) {
-    auto* picker = inputAs<QDateEdit>(ownerWindow(), label);
+    auto* picker = inputAs<DateBox>(ownerWindow(), label);
     ASSERT_TRUE(picker) << label;
-    EXPECT_EQ(picker->date(), QDate(2003, 3, 22));
+    EXPECT_EQ(picker->date(), std::optional(QDate(2003, 3, 22)));
     EXPECT_EQ(picker->text(), "03.22.03");  // the program's date format
   }
 }
@@ -327,7 +327,7 @@ TEST_F(OwnerRegistrationTest, FreeTextListsTakeTypedValuesTheOthersOnlyTheirOwn)
       {"籍贯：", members::kNativePlace}, {"与户主关系：", members::kRelation}, {"国籍：", members::kNationality}};
   for (const auto& [label, field] : freeText) {
     typeInto(input(memberWindow(), label), "火星");
-    EXPECT_EQ(memberWindow()->inputs().value(field), "火星") << label;
+    EXPECT_EQ(memberWindow()->inputs()->value(field).toString(), "火星") << label;
   }
   for (const char* label : {"性别：", "文化程度：", "婚姻状况：", "职业：", "职称："}) {
     auto* list = inputAs<QComboBox>(memberWindow(), label);
