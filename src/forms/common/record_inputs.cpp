@@ -14,6 +14,11 @@
 
 namespace quorvane {
 
+namespace {
+// The item data of a list entry that shows a stored value the list does not offer.
+const QVariant kOutsideList = QStringLiteral("outside the list");
+}  // namespace
+
 RecordInputs::RecordInputs(AppContext& ctx, const TableDef& table, const QString& caption, const QVector<InputSpec>& specs,
                            QWidget* parent)
     : QGroupBox(caption, parent), ctx_(ctx), table_(table) {
@@ -129,19 +134,13 @@ void RecordInputs::setValue(const QString& field, const QVariant& value) {
       return;
     }
     // A stored text the list does not offer is still shown, so saving keeps it; the list offers
-    // it only while that record is shown.
-    const QString before = outsideList_.take(field);
-    if (!before.isEmpty() && before != text) {
-      const int old = combo->findText(before);
-      if (old >= 0) combo->removeItem(old);
-    }
+    // it only while that record is shown (the entry is marked as not the list's own).
+    for (int j = combo->count() - 1; j >= 0; --j)
+      if (combo->itemData(j) == kOutsideList && combo->itemText(j) != text) combo->removeItem(j);
     int i = text.isEmpty() ? -1 : combo->findText(text);
     if (i < 0 && !text.isEmpty()) {
-      combo->addItem(text);
+      combo->addItem(text, kOutsideList);
       i = combo->count() - 1;
-      outsideList_.insert(field, text);
-    } else if (before == text && !text.isEmpty()) {
-      outsideList_.insert(field, text);
     }
     combo->setCurrentIndex(i);
   } else if (auto* picture = qobject_cast<PictureBox*>(w)) {

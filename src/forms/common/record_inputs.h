@@ -85,7 +85,6 @@ class RecordInputs : public QGroupBox {
   QMap<QString, QWidget*> inputs_;
   QMap<QString, QString> labels_;
   QStringList secret_;  // password inputs: always shown empty
-  QMap<QString, QString> outsideList_;  // a stored value a fixed list shows though it does not offer it
 };
 
 }  // namespace quorvane
