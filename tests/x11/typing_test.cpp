@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include "data/store.h"
 #include "finance/charge_registration.h"
@@ -259,6 +261,24 @@ TEST_F(OwnerDatesTest, DatesTypedWithOrWithoutPointsAreStoredAsTyped) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return t.dialogs().allShown(); }, 3000));
   const Record saved = owner();
   for (const auto& [caption, field] : dates) EXPECT_EQ(saved.value(field).toDate(), QDate(2003, 4, 15)) << caption;
+}
+
+// The calendar beside a date box, for the mouse: it opens at the date shown, and the day taken
+// there (by a click, or the arrows and Enter) is the box's date.
+TEST_F(OwnerDatesTest, TheCalendarBesideADateGivesTheDayTakenThere) {
+  ASSERT_NO_FATAL_FAILURE(addOwner());
+  auto* box = inputAs<DateBox>(w->ownerWindow(), "进住日期：");
+  ASSERT_TRUE(box && box->date() == std::optional(QDate(2003, 3, 22)));
+  QToolButton* calendarButton = box->parentWidget()->findChild<QToolButton*>();
+  ASSERT_TRUE(calendarButton);
+  x::click(calendarButton);
+  QCalendarWidget* calendar = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (calendar = calendarButton->findChild<QCalendarWidget*>()) && calendar->isVisible(); }, 3000));
+  EXPECT_EQ(calendar->selectedDate(), QDate(2003, 3, 22));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return calendar->window()->isActiveWindow(); }, 3000));
+  x::key("Right");
+  x::key("Return");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box->date() == std::optional(QDate(2003, 3, 23)); }, 3000)) << box->text().toStdString();
 }
 
 TEST_F(OwnerDatesTest, AMembersDateOfBirthIsStoredAsTyped) {

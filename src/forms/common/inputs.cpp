@@ -212,12 +212,15 @@ class CalendarButton : public QToolButton {
     calendar->setGridVisible(true);
     const std::optional<QDate> shown = box_->date();
     calendar->setSelectedDate(shown && shown->isValid() ? *shown : today_);
-    connect(calendar, &QCalendarWidget::clicked, box_, [this, calendar](const QDate& day) {
+    // A day clicked, or chosen with the arrows and Enter, is the box's date.
+    auto pick = [this, calendar](const QDate& day) {
       box_->setDate(day);
       box_->setModified(true);
       calendar->close();
       box_->setFocus(Qt::PopupFocusReason);
-    });
+    };
+    connect(calendar, &QCalendarWidget::clicked, box_, pick);
+    connect(calendar, &QCalendarWidget::activated, box_, pick);
     calendar->adjustSize();
     calendar->move(box_->mapToGlobal(QPoint(0, box_->height())));
     calendar->show();

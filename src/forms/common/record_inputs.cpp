@@ -49,7 +49,10 @@ RecordInputs::RecordInputs(AppContext& ctx, const TableDef& table, const QString
     const Qt::Alignment top = spec.rows > 1 ? Qt::AlignTop : Qt::Alignment();
     grid->addWidget(label, row, spec.column * 2, spec.rows, 1, top | Qt::AlignRight);
     QWidget* placed = w;
-    if (auto* date = qobject_cast<DateBox*>(w); date && spec.calendar) placed = withCalendar(date, ctx_.clock().today());
+    if (auto* date = qobject_cast<DateBox*>(w); date && spec.calendar) {
+      placed = withCalendar(date, ctx_.clock().today());
+      placed->setAccessibleName(spec.label);
+    }
     grid->addWidget(placed, row, spec.column * 2 + 1, spec.rows, spec.columns * 2 - 1);
     nextRow[spec.column] = row + spec.rows;
     order_ << spec.field;
