@@ -10,6 +10,7 @@
 
 #include "data/grid_model.h"
 #include "data/store.h"
+#include "forms/common/focus.h"
 #include "forms/common/query_condition_inputs.h"
 #include "forms/common/query_search.h"
 #include "forms/common/record_grid.h"
@@ -112,8 +113,8 @@ void StaffManagement::search() {
   const QueryOutcome outcome = planQuery({.style = QueryStyle::Keyed, .quietSearchForAll = true}, in);
   if (const auto* refusal = std::get_if<QueryRefusal>(&outcome)) {
     ctx_.dialogs().exclamation(this, kQueryRefusalTitle, refusal->text);
-    if (refusal->focus == QueryFocus::OperatorList) condition_->operatorList()->setFocus();
-    else condition_->valueBox()->setFocus();
+    if (refusal->focus == QueryFocus::OperatorList) giveFocus(condition_->operatorList());
+    else giveFocus(condition_->valueBox());
     return;
   }
   const QueryPlan& plan = std::get<QueryPlan>(outcome);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "data/store.h"
+#include "forms/common/focus.h"
 #include "forms/common/inputs.h"
 #include "shell/core/app_context.h"
 #include "shell/core/screen_names.h"
@@ -103,7 +104,7 @@ void OwnOrganisation::save() {
 
 void OwnOrganisation::cancel() {
   showStored();
-  inputs_.front()->setFocus();
+  giveFocus(inputs_.front());
 }
 
 QUORVANE_SCREEN(screen::kOwnOrganisation, OwnOrganisation);

@@ -17,6 +17,7 @@
 #include "data/grid_model.h"
 #include "data/store.h"
 #include "forms/common/generation_window.h"  // addLabelled
+#include "forms/common/focus.h"
 #include "forms/common/inputs.h"
 #include "forms/common/record_grid.h"
 #include "shell/core/app_context.h"
@@ -172,7 +173,7 @@ void CodeListEditor::firstButtonPressed() {
     n.box->clear();
     n.box->setModified(false);
   }
-  valueBox_->setFocus();
+  giveFocus(valueBox_);
 }
 
 void CodeListEditor::secondButtonPressed() {
