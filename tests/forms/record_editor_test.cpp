@@ -279,7 +279,7 @@ TEST_F(RecordEditorTest, NextOnAnEmptyTableDisablesTheWholeGroup) {
 }
 
 // After "下一个" on an empty table has turned the navigation off, the records saved afterwards
-// bring it back and a deletion makes it follow the records left, in both styles.
+// bring it back, and so does a deletion at the first record, in both styles.
 TEST_F(RecordEditorTest, NavigationFollowsTheRecordsAfterSavesAndDeletions) {
   struct Style {
     RecordEditorConfig config;
@@ -319,15 +319,19 @@ TEST_F(RecordEditorTest, NavigationFollowsTheRecordsAfterSavesAndDeletions) {
     // At the end the end rule holds as ever.
     click(e, style.navigation[3]);
     EXPECT_EQ(navigation(), "1100");
-    // A deletion: the record after takes its place and the navigation follows; once none is
-    // left the four go off.
-    for (const QString left : {"1111", "0000"}) {
-      click(e, style.navigation[0]);
+    // A deletion: the record after takes its place and the navigation comes back; with none
+    // left it is as at opening on an empty table.
+    for (const QString left : {"李四", ""}) {
+      click(e, style.navigation[0]);  // first and previous off
       t.dialogs().expect(Box::Question, "", "确定要删除吗？").expect(Box::Exclamation, "操作成功！", "删除完毕");
       click(e, "删除");
       ASSERT_TRUE(t.dialogs().allShown());
-      EXPECT_EQ(navigation(), left);
+      EXPECT_EQ(text(style.name), left);
+      EXPECT_EQ(navigation(), "1111");
     }
+    t.dialogs().expect(Box::Exclamation, "管理窗口", "已经是最后一条记录");
+    click(e, style.navigation[2]);
+    EXPECT_EQ(navigation(), "0000");
   }
 }
 

@@ -28,11 +28,6 @@ NavigationGroup::NavigationGroup(AppContext& ctx, Options options, QWidget* pare
 
 void NavigationGroup::enableAll() { setEnds(true, true); }
 
-void NavigationGroup::followRecords() {
-  const bool any = cursor_ && cursor_->hasCurrent();
-  setEnds(any, any);
-}
-
 void NavigationGroup::setEnds(bool startSide, bool endSide) {
   buttons_[0]->setEnabled(startSide);
   buttons_[1]->setEnabled(startSide);

@@ -33,9 +33,6 @@ class NavigationGroup : public QGroupBox {
   void next();
   void last();
   void enableAll();
-  // The buttons follow the records there are: all four on while the cursor has any, all four
-  // off when it has none (after a write; stepping at the ends gives the boxes as ever).
-  void followRecords();
   // While held, a step moves nothing: the four buttons go off, and "previous" and "next" show
   // their end boxes all the same (the staff screen after a search that found nothing).
   void setHeld(bool held) { held_ = held; }

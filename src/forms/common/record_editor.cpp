@@ -203,14 +203,15 @@ void RecordEditor::savingEnded() {
   leaveEditing();
   reformSelection();
   afterWrite(Write::Saved);
-  followRecords();
+  navigationAfterWrite();
   followInBrowse(true);
 }
 
-// After a write the navigation follows the records there are, whatever its buttons showed
-// before (all four off after "下一个" on an empty table, for instance).
-void RecordEditor::followRecords() {
-  if (navigation_->isEnabled()) navigation_->followRecords();
+// After a write the navigation is that of the browsing state, whatever its buttons showed
+// before (all four off after "下一个" on an empty table, for instance): the four are on, and a
+// step at either end gives its box and turns its side off, as at opening.
+void RecordEditor::navigationAfterWrite() {
+  if (navigation_->isEnabled()) navigation_->enableAll();
 }
 
 // An open browse window keeps up with this window: read again after a write, its highlight on
@@ -464,7 +465,7 @@ void RecordEditor::remove() {
   ctx_.dialogs().exclamation(this, kSucceeded, QStringLiteral("删除完毕"));
   reformSelection();
   afterWrite(Write::Deleted);
-  followRecords();
+  navigationAfterWrite();
   followInBrowse(false);
 }
 

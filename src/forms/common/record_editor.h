@@ -198,7 +198,7 @@ class RecordEditor : public ScreenWindow {
   void enterEditing(Mode mode);
   void leaveEditing();
   void savingEnded();
-  void followRecords();
+  void navigationAfterWrite();
   void saveToggling(const Record& values);
   void saveSixButton(const Record& values);
   std::optional<Written> insertIfNew(Record values);
