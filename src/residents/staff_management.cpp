@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "data/grid_model.h"
+#include "forms/common/focus.h"
 #include "forms/common/query_condition_inputs.h"
 #include "forms/common/query_search.h"
 #include "forms/common/record_grid.h"
@@ -113,8 +114,8 @@ void StaffManagement::search() {
   const QueryOutcome outcome = planQuery({.style = QueryStyle::Keyed, .quietSearchForAll = true}, in);
   if (const auto* refusal = std::get_if<QueryRefusal>(&outcome)) {
     ctx_.dialogs().exclamation(this, kQueryRefusalTitle, refusal->text);
-    if (refusal->focus == QueryFocus::OperatorList) condition_->operatorList()->setFocus();
-    else condition_->valueBox()->setFocus();
+    if (refusal->focus == QueryFocus::OperatorList) giveFocus(condition_->operatorList());
+    else giveFocus(condition_->valueBox());
     return;
   }
   const QueryPlan& plan = std::get<QueryPlan>(outcome);

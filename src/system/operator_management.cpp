@@ -15,6 +15,7 @@
 
 #include "data/formats.h"
 #include "data/text_order.h"
+#include "forms/common/focus.h"
 #include "forms/common/inputs.h"
 #include "forms/common/record_cursor.h"
 #include "registers/operators.h"
@@ -97,7 +98,7 @@ void OperatorWindow::startedAdding() {
   if (!firstStart()) return;
   inputs()->setValue(operators::kLevel, QString());
   inputs()->setInputEnabled(operators::kLevel, false);
-  if (QWidget* name = inputs()->input(operators::kName)) name->setFocus();
+  giveFocus(inputs()->input(operators::kName));
 }
 
 RecordEditor::OwnSave OperatorWindow::saveWithoutQuestion(const Record& values) {
@@ -311,7 +312,7 @@ void OperatorManagement::checkOldPassword() {
     ++session.cn;
     if (ctx_.dialogs().question(this, kTitle, QStringLiteral("操作员错误，请重新输入！"))) {
       operatorBox_->setEditText(QString());
-      operatorBox_->setFocus();
+      giveFocus(operatorBox_);
     }
     if (session.cn >= 3) close();
     return;
@@ -321,7 +322,7 @@ void OperatorManagement::checkOldPassword() {
     const bool again = ctx_.dialogs().question(this, kTitle, QStringLiteral("原密码错误，请重新输入！"));
     if (again) {
       oldBox_->clear();
-      oldBox_->setFocus();
+      giveFocus(oldBox_);
     }
     if (session.cn >= 3) {
       ctx_.dialogs().exclamation(this, kFailed, QStringLiteral("对不起，您无权修改密码！"));
@@ -339,7 +340,7 @@ void OperatorManagement::checkOldPassword() {
   confirmBox_->setEnabled(true);
   oldBox_->setEnabled(false);
   operatorBox_->setEnabled(false);
-  newBox_->setFocus();
+  giveFocus(newBox_);
 }
 
 void OperatorManagement::changePassword() {
@@ -349,7 +350,7 @@ void OperatorManagement::changePassword() {
   auto tryAgain = [this] {
     operatorBox_->setEnabled(false);
     oldBox_->setEnabled(false);
-    newBox_->setFocus();
+    giveFocus(newBox_);
   };
   if (newBox_->text().trimmed().isEmpty()) {
     ctx_.dialogs().exclamation(this, kTitle, QStringLiteral("请输入新密码！"));

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "forms/common/focus.h"
 #include "forms/common/inputs.h"
 #include "registers/own_organisation.h"
 #include "shell/core/app_context.h"
@@ -85,7 +86,7 @@ void OwnOrganisation::save() {
 
 void OwnOrganisation::cancel() {
   showStored();
-  inputs_.front()->setFocus();
+  giveFocus(inputs_.front());
 }
 
 QUORVANE_SCREEN(screen::kOwnOrganisation, OwnOrganisation);

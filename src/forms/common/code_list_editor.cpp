@@ -16,6 +16,7 @@
 #include "data/formats.h"
 #include "data/grid_model.h"
 #include "forms/common/generation_window.h"  // addLabelled
+#include "forms/common/focus.h"
 #include "forms/common/inputs.h"
 #include "forms/common/record_grid.h"
 #include "registers/code_values.h"
@@ -168,7 +169,7 @@ void CodeListEditor::firstButtonPressed() {
     n.box->clear();
     n.box->setModified(false);
   }
-  valueBox_->setFocus();
+  giveFocus(valueBox_);
 }
 
 void CodeListEditor::secondButtonPressed() {

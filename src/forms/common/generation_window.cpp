@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "forms/common/focus.h"
 #include "registers/records.h"
 #include "shell/core/app_context.h"
 
@@ -55,12 +56,12 @@ void GenerationWindow::showEvent(QShowEvent* event) {
   setTabOrder(lastInput, start_);
   setTabOrder(start_, back_);
   if (firstInput && (!focusWidget() || focusWidget() == start_ || focusWidget() == back_))
-    firstInput->setFocus(Qt::TabFocusReason);
+    giveFocus(firstInput);
 }
 
 bool GenerationWindow::confirm(const QString& question, QWidget* focusOnNo) {
   if (ctx_.dialogs().question(this, boxTitle_, question)) return true;
-  focusOnNo->setFocus();
+  giveFocus(focusOnNo);
   return false;
 }
 
