@@ -54,9 +54,11 @@ class RecordCursor : public QObject {
   void moved();
 
  private:
-  StoreResult<std::optional<Record>> fetch(const Condition& position, bool descending) const;
-  Condition beyond(const Record& r, bool forward) const;
-  StoreResult<bool> take(const Condition& position, bool descending);
+  // The selection in the order moved through, or the other way round.
+  Select ordered(bool descending) const;
+  // The records beyond r in the order moved through: after it, or before it.
+  Select beyond(const Record& r, bool forward) const;
+  StoreResult<bool> take(const Select& selection);
   // Moving through a generated key: by its number, not by its text.
   bool byNumber() const;
 
