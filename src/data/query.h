@@ -1,6 +1,7 @@
 #pragma once
 // Conditions and selections as SQL text with bound values. Typed values only ever travel as
-// bound parameters; field and table names come from the table definitions.
+// bound parameters; field and table names come from the table definitions. The few spellings
+// that differ between engines are written as the engine's markers (data/engine.h).
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -28,9 +29,12 @@ struct Condition {
 };
 
 // A character field equal to the value apart from trailing blanks, on the field's index (as a
-// range: the value and the value followed by blanks). The store writes values without
-// trailing blanks and trims older files once at opening; a row another tool writes meanwhile
-// with trailing blanks is found all the same.
+// range: the value and the value followed by blanks). Which characters are blanks is said once,
+// in formats.h (isTrailingBlank): the value given is trimmed of them, and the store writes
+// values without them and trimmed older files of them once at opening. A row another tool
+// writes meanwhile is found with the padding such tools write, the blank U+0020; a stored value
+// ending in another blank is compared as it stands (trimming every blank on the stored side
+// would widen the index range to every value the given one begins).
 Condition equals(const QString& field, const QString& value);
 // Equal to one of the values (each apart from trailing blanks); no value matches no record.
 Condition equalsAny(const QString& field, const QStringList& values);
@@ -65,7 +69,7 @@ Condition queryCondition(const QString& field, QueryOp op, QueryStyle style, con
 // positions.
 struct SortOrder {
   QString field;  // empty: stored order (rowid)
-  bool text = false;  // the program's text order (COLLATE STROKE); otherwise the stored value's order
+  bool text = false;  // the program's text order (data/text_order.h); otherwise the stored value's order
   bool descending = false;
   bool numbered = false;  // a generated key: by its number (shorter numbers first), then by text
 };

@@ -13,11 +13,11 @@ using Record = QVariantMap;
 // A record with every field of the table at its empty value.
 Record blankRecord(const TableDef& table);
 
-// The value as stored in SQLite, checked against the field: character texts lose trailing
+// The value as the database stores it, checked against the field: character texts lose trailing
 // blanks and may not pass the field's width; numbers are rounded to the field's decimals and
 // may not pass its digits; dates become ISO texts or NULL; logicals 0/1.
 StoreResult<QVariant> toStored(const FieldDef& field, const QVariant& value);
-// The value read from SQLite as a screen sees it.
+// The value read from the database as a screen sees it.
 QVariant fromStored(const FieldDef& field, const QVariant& stored);
 
 }  // namespace quorvane

@@ -55,9 +55,9 @@ class Store {
   StoreResult<std::optional<QVariantList>> largest(const QString& table, const QStringList& fields,
                                                    const Condition& where) const;
   // The values of the named fields of the first record of a selection, as screens see them, in
-  // the order named; nullopt when no record matches. Read straight from the connection's SQLite
-  // handle: for the lookups a choice runs at every click, Qt SQL's cost per statement and per
-  // column is several times the reading itself.
+  // the order named; nullopt when no record matches. Read column by column by the engine: for
+  // the lookups a choice runs at every click, a generic value per column would cost several
+  // times the reading itself.
   StoreResult<std::optional<QVariantList>> firstValues(Select selection, const QStringList& fields) const;
 
   // --- generated numbers: prefix + at least five digits, never running out ---
