@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev libsodium-dev unicode-data
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei
+  poppler-utils
   xvfb openbox xdotool x11-utils
 )
 
