@@ -13,23 +13,18 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "data/formats.h"
 #include "data/text_order.h"
 #include "forms/common/inputs.h"
 #include "forms/common/record_cursor.h"
+#include "registers/operators.h"
 #include "shell/core/app_context.h"
-#include "system/operator_accounts.h"
 
 namespace quorvane {
 namespace {
 
 const QString kTitle = QStringLiteral("操作员管理");
 const QString kFailed = QStringLiteral("操作失败！");
-
-// The text without its trailing blanks ("equal apart from trailing blanks").
-QString withoutTrailingBlanks(QString text) {
-  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
-  return text;
-}
 
 operators::NewOperator fromInputs(const Record& values) {
   return {values.value(operators::kNumber).toString(), values.value(operators::kName).toString(),
@@ -321,7 +316,7 @@ void OperatorManagement::checkOldPassword() {
     if (session.cn >= 3) close();
     return;
   }
-  if (!verifyPassword(op->value(operators::kPassword).toString(), oldBox_->text())) {
+  if (!operators::passwordMatches(*op, oldBox_->text())) {
     ++session.cn;
     const bool again = ctx_.dialogs().question(this, kTitle, QStringLiteral("原密码错误，请重新输入！"));
     if (again) {
@@ -360,7 +355,7 @@ void OperatorManagement::changePassword() {
     ctx_.dialogs().exclamation(this, kTitle, QStringLiteral("请输入新密码！"));
     return tryAgain();
   }
-  if (withoutTrailingBlanks(newBox_->text()) != withoutTrailingBlanks(confirmBox_->text())) {
+  if (!sameApartFromTrailingBlanks(newBox_->text(), confirmBox_->text())) {
     ctx_.dialogs().exclamation(this, kTitle, QStringLiteral("新密码输入有误，请重新输入！"));
     newBox_->clear();
     confirmBox_->clear();

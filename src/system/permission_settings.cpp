@@ -15,7 +15,7 @@
 #include "forms/common/inputs.h"
 #include "shell/core/app_context.h"
 #include "shell/departments.h"
-#include "system/operator_accounts.h"
+#include "registers/operators.h"
 
 namespace quorvane {
 namespace {

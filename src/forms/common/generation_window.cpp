@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "data/store.h"
+#include "registers/records.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
@@ -65,7 +65,7 @@ bool GenerationWindow::confirm(const QString& question, QWidget* focusOnNo) {
 }
 
 bool GenerationWindow::insertMissing(const QString& table, const QVector<Record>& records) {
-  auto inserted = ctx_.store().insertMissing(table, records);
+  auto inserted = records::insertMissing(ctx_.store(), tableDef(table), records);
   if (!inserted) {
     ctx_.reportError(this, inserted.error());
     return false;
