@@ -1,14 +1,9 @@
 #include "registers/receipts.h"
 
 #include "data/store.h"
+#include "registers/own_organisation.h"
 
 namespace quorvane::receipts {
-namespace {
-const QString kOrganisation = QStringLiteral("tabbdwdy");
-const QString kName = QStringLiteral("单位名称");
-const QString kAddress = QStringLiteral("地址");
-const QString kPhone = QStringLiteral("电话");
-}  // namespace
 
 StoreResult<std::optional<Record>> chargeByNumber(const Store& store, charges::Kind kind, const QString& number) {
   const charges::KindDef& k = charges::kind(kind);
@@ -16,11 +11,11 @@ StoreResult<std::optional<Record>> chargeByNumber(const Store& store, charges::K
 }
 
 StoreResult<Issuer> issuer(const Store& store) {
-  auto found = store.firstValues(Select(kOrganisation).orderByRowid(), {kName, kAddress, kPhone});
+  auto found = ownOrganisation::load(store);
   if (!found) return found.error();
   if (!found.value()) return Issuer{};
-  const QVariantList& v = *found.value();
-  return Issuer{v[0].toString().trimmed(), v[1].toString().trimmed(), v[2].toString().trimmed()};
+  const auto text = [&](const char* field) { return found.value()->value(QString::fromUtf8(field)).toString().trimmed(); };
+  return Issuer{text("单位名称"), text("地址"), text("电话")};
 }
 
 }  // namespace quorvane::receipts
