@@ -11,6 +11,8 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei
   xvfb openbox xdotool x11-utils
+  # scripts/screenshots.sh photographs the screens with ImageMagick's import
+  imagemagick
 )
 
 missing=()

@@ -43,7 +43,13 @@ int backupVerb(const Arguments& a) {
     complain(QStringLiteral("备份失败：") + done.error().message);
     return kFailed;
   }
-  say(QStringLiteral("备份完成：%1（用时%2毫秒）").arg(native(done.value().folder)).arg(done.value().elapsedMs));
+  const safety::OnlineCopyReport& main = done.value().copies[0];
+  say(QStringLiteral("备份完成：%1（用时%2毫秒；quorvane.db 分%3步复制，因其它工作站写入重新开始%4次，最长一步%5毫秒）")
+          .arg(native(done.value().folder))
+          .arg(done.value().elapsedMs)
+          .arg(main.steps)
+          .arg(main.restarts)
+          .arg(main.longestStepMs));
   return kDone;
 }
 
