@@ -145,6 +145,21 @@ TEST(Backup, AFailedDailyBackupIsToldAndTheShutdownGoesOn) {
   EXPECT_TRUE(t.dialogs().allShown());
 }
 
+TEST(Backup, AFailedDailyBackupAtAnEndTheSystemAsksForIsNotedWithoutABox) {
+  TestContext t;
+  // The organisation's file gone from the folder (the open connection keeps its own).
+  ASSERT_TRUE(QFile::remove(t.databaseFolder() + QStringLiteral("/roommanage.db")));
+  bool ended = false;
+  Shell shell(t.ctx(), {.endProcess = [&] { ended = true; }});
+  shell.quitBySystem();  // any box would fail the test: none is expected
+  EXPECT_TRUE(ended);
+  QFile note(admin::backupRoot(t.databaseFolder()) + QStringLiteral("/备份失败.txt"));
+  ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(note.readAll()).contains(QStringLiteral("roommanage.db")));
+  EXPECT_TRUE(QDir(admin::backupRoot(t.databaseFolder())).entryList({QStringLiteral("*-daily")}, QDir::Dirs).isEmpty())
+      << "no half backup left";
+}
+
 TEST(Restore, RefusedWhileTheProgramRunsOnTheFolder) {
   QTemporaryDir dir;
   const QString db = dir.filePath(QStringLiteral("database"));
