@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev libsodium-dev unicode-data
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei
+  fonts-babelstone-han fonts-noto-color-emoji  # characters of the extension planes; emoji in colour
   xvfb openbox xdotool x11-utils
   # scripts/screenshots.sh photographs the screens with ImageMagick's import
   imagemagick

@@ -23,6 +23,9 @@ class BenchDialogs : public Dialogs {
     take(title, QStringLiteral("(file dialog)"));
     return {};
   }
+  // A save-file dialog answers with the path set by answerSaveFile ("" = cancelled).
+  QString saveFile(QWidget*, const QString&, const QString&) override { return savePath_; }
+  void answerSaveFile(const QString& path) { savePath_ = path; }
 
   // Boxes other than questions since the last clear(), as "title: text".
   const QStringList& boxes() const { return boxes_; }
@@ -35,6 +38,7 @@ class BenchDialogs : public Dialogs {
  private:
   void take(const QString& title, const QString& text) { boxes_ << title + QStringLiteral(": ") + text; }
   QStringList boxes_, questions_;
+  QString savePath_;
 };
 
 // The context over the program folder (its database/ made if missing) and its store.

@@ -48,4 +48,6 @@ QString rtrim(const QString& s) {
   return s.left(n);
 }
 
+bool sameApartFromTrailingBlanks(const QString& a, const QString& b) { return rtrim(a) == rtrim(b); }
+
 }  // namespace quorvane

@@ -21,7 +21,10 @@ std::optional<QDate> parseDate(const QString& text, int referenceYear);
 // A numeric result with the given decimals and "." as decimal point; thousands with ",".
 QString formatNumber(double value, int decimals = 2, bool thousands = false);
 
-// Trailing blanks removed (the store keeps character fields without them).
+// Trailing blanks removed (the store keeps character fields without them). A blank is any
+// white-space character (QChar::isSpace), the full-width blank included.
 QString rtrim(const QString& s);
+// Equal apart from trailing blanks, as the store compares character fields.
+bool sameApartFromTrailingBlanks(const QString& a, const QString& b);
 
 }  // namespace quorvane

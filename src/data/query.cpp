@@ -152,8 +152,12 @@ Select& Select::orderByRowid(bool descending) {
 
 Select& Select::orderByKey(const QString& field, bool descending) {
   // Generated numbers grow past five digits (P99999, P100000): they sort by length first, which
-  // the table's (length, key) index serves.
-  order_ = {field, false, descending, table_->numberedKey && field == table_->key};
+  // the table's (length, key) index serves. Every other text goes in the program's text order
+  // (a typed key by its text-order index); dates and figures by their value.
+  const bool numbered = table_->numberedKey && field == table_->key;
+  const FieldDef* f = table_->field(field);
+  const bool text = !numbered && f && (f->kind == FieldKind::Character || f->kind == FieldKind::Memo);
+  order_ = {field, text, descending, numbered};
   return *this;
 }
 
@@ -218,6 +222,10 @@ QString Select::countSql() const {
   QString s = QStringLiteral("SELECT count(*) FROM %1").arg(quoteName(table_->name));
   if (!where_.isEmpty()) s += QStringLiteral(" WHERE ") + where_.sql;
   return s;
+}
+
+Condition equalsTrimmed(const QString& field, const QString& value) {
+  return {QStringLiteral("trim(%1) = ?").arg(quoteName(field)), {value.trimmed()}, {field}};
 }
 
 }  // namespace quorvane

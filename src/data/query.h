@@ -34,6 +34,10 @@ struct Condition {
 Condition equals(const QString& field, const QString& value);
 // Equal to one of the values (each apart from trailing blanks); no value matches no record.
 Condition equalsAny(const QString& field, const QStringList& values);
+// A character field equal to the value apart from blanks at either end, so a value another
+// tool wrote with leading blanks counts too; read record by record, not on an index (for a
+// condition beside one that is).
+Condition equalsTrimmed(const QString& field, const QString& value);
 // The record with this rowid.
 Condition rowidIs(qint64 rowid);
 // The character field holds nothing but blanks (never NULL: character fields are NOT NULL),
@@ -55,12 +59,13 @@ std::optional<QueryOp> parseQueryOp(const QString& text);
 // The condition of one search; the value is compared as a value, whatever characters it holds.
 Condition queryCondition(const QString& field, QueryOp op, QueryStyle style, const QString& value);
 
-// The order of a selection: a field (in the program's text order, or in byte order for a
-// generated key) with the rowid breaking ties, or the rowid alone. Each order is total, so a
-// page can continue from the last row read (keyset) instead of counting positions.
+// The order of a selection: a field (a text in the program's text order, a generated key by its
+// number, a date or figure by its value) with the rowid breaking ties, or the rowid alone. Each
+// order is total, so a page can continue from the last row read (keyset) instead of counting
+// positions.
 struct SortOrder {
   QString field;  // empty: stored order (rowid)
-  bool text = false;  // the program's text order (COLLATE STROKE); otherwise byte order
+  bool text = false;  // the program's text order (COLLATE STROKE); otherwise the stored value's order
   bool descending = false;
   bool numbered = false;  // a generated key: by its number (shorter numbers first), then by text
 };
@@ -76,7 +81,9 @@ class Select {
   Select& orderByText(const QString& field, bool descending = false);
   // In stored order (the order at opening), or the other way round.
   Select& orderByRowid(bool descending = false);
-  // Ordered by a generated key, whose plain byte order is the text order (uses its index).
+  // Ordered by a key: a generated number by its number (its (length, key) index), any other
+  // text in the program's text order (a typed key by its text-order index), a date or figure
+  // by its value; secondary: stored order.
   Select& orderByKey(const QString& field, bool descending = false);
   Select& limit(int n, int offset = 0);
   // Only records stored after the given rowid (paging through a selection in stored order).

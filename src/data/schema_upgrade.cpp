@@ -7,7 +7,8 @@ namespace {
 
 // 1: tables as first created. 2: numbered keys indexed by (length, key); character fields
 // without trailing blanks. 3: the indexes over several fields (the charges' lookups of a house).
-constexpr int kCurrentVersion = 3;
+// 4: typed keys indexed in the program's text order.
+constexpr int kCurrentVersion = 4;
 
 StoreResult<int> fileVersion(Store& store, Database db) {
   auto q = store.exec(db, QStringLiteral("PRAGMA user_version"));
@@ -60,6 +61,11 @@ QString numberIndexDdl(const TableDef& t) {
       .arg(quoteName(t.numberIndexName()), quoteName(t.name), k);
 }
 
+QString textOrderIndexDdl(const TableDef& t) {
+  return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3 COLLATE STROKE)")
+      .arg(quoteName(t.textOrderIndexName()), quoteName(t.name), quoteName(t.key));
+}
+
 QString compoundIndexDdl(const TableDef& t, const QStringList& fields) {
   QStringList cols;
   for (const QString& f : fields) cols << quoteName(f);
@@ -87,6 +93,8 @@ StoreStatus upgradeDatabase(Store& store, Database db) {
         if (StoreStatus s = trimCharacterFields(store, t); !s) return s;
       for (const QStringList& fields : t.compoundIndexes)
         if (auto r = store.exec(db, compoundIndexDdl(t, fields)); !r) return r.error();
+      if (t.keyInTextOrder())
+        if (auto r = store.exec(db, textOrderIndexDdl(t)); !r) return r.error();
     }
     if (auto r = store.exec(db, QStringLiteral("PRAGMA user_version=%1").arg(kCurrentVersion)); !r) return r.error();
   }

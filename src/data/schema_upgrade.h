@@ -9,6 +9,9 @@ namespace quorvane {
 // The index that finds the largest number of a numbered key: keys shortest first, then in byte
 // order ("CREATE INDEX IF NOT EXISTS", so creation and upgrade share it).
 QString numberIndexDdl(const TableDef& table);
+// The index that lists a typed key in the program's text order (COLLATE STROKE; "CREATE INDEX IF
+// NOT EXISTS", as above).
+QString textOrderIndexDdl(const TableDef& table);
 // The index over several fields in this order ("CREATE INDEX IF NOT EXISTS", as above).
 QString compoundIndexDdl(const TableDef& table, const QStringList& fields);
 

@@ -238,6 +238,7 @@ StoreStatus Store::createMissingTables(Database which) {
       ddl << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                  .arg(quoteName(t->name + QLatin1Char('_') + ix), quoteName(t->name), quoteName(ix));
     if (t->numberedKey) ddl << numberIndexDdl(*t);
+    if (t->keyInTextOrder()) ddl << textOrderIndexDdl(*t);
     for (const QStringList& fields : t->compoundIndexes) ddl << compoundIndexDdl(*t, fields);
     for (const QString& s : ddl)
       if (auto r = exec(which, s); !r) return r.error();

@@ -41,6 +41,11 @@ struct TableDef {
   // The index that walks numbered keys shortest first, then in byte order, so that its last
   // entry with a prefix is the largest number (P100000 after P99999).
   QString numberIndexName() const { return name + QStringLiteral("_number"); }
+  // A typed key (a house key, a building or estate number) is listed in the program's text
+  // order; an index in that order serves its ordered selections and their pages. Its unique
+  // index stays in byte order, so that uniqueness never depends on the program's comparator.
+  bool keyInTextOrder() const { return uniqueKey && !numberedKey && !key.isEmpty(); }
+  QString textOrderIndexName() const { return name + QLatin1Char('_') + key + QStringLiteral("_order"); }
 };
 
 QString databaseFileName(Database db);  // "quorvane.db" / "roommanage.db"

@@ -1,6 +1,5 @@
 #include "estate/estate_generation.h"
 
-#include "data/store.h"
 #include "forms/common/record_cursor.h"
 #include "forms/common/record_editor.h"
 #include "registers/estates.h"
@@ -34,11 +33,10 @@ void EstateGeneration::generate() {
   // entry is under way there, shows the first of the new estates.
   ctx.screens().open(registration);
   if (open->editing()) return;
-  const Select firstNew = estates::all().where(equals(estates::kNumber, QString::number(first)));
-  auto found = ctx.store().first(firstNew);
+  auto found = estates::rowidOfNumber(ctx.store(), first);
   if (!found) return ctx.reportError(open, found.error());
   if (!found.value()) return;
-  if (auto moved = open->tableCursor().moveToRowid(found.value()->value(QStringLiteral("rowid")).toLongLong()); !moved)
+  if (auto moved = open->tableCursor().moveToRowid(*found.value()); !moved)
     return ctx.reportError(open, moved.error());
   open->showRecord();
 }

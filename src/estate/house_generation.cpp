@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 
+#include "forms/common/focus.h"
 #include "forms/common/value_lists.h"
 #include "registers/code_values.h"
 #include "registers/houses.h"
@@ -104,7 +105,7 @@ void HouseGeneration::generate() {
              .arg(clash->otherUnit)
              .arg(clash->otherFloor)
              .arg(houses::roomNumber(clash->unit, clash->floor, 1)));
-    units_.last->setFocus();
+    giveFocus(units_.last);
     return;
   }
   if (!confirm(QStringLiteral("确认生成大楼 %1 的房屋信息吗？").arg(building), units_.first)) return;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 
+#include "forms/common/focus.h"
 #include "forms/common/value_lists.h"
 #include "registers/buildings.h"
 #include "registers/code_values.h"
@@ -159,7 +160,7 @@ HouseRegistration::HouseRegistration(AppContext& ctx)
   // The estate list of the one house choice; its buildings are candidates of the chooser.
   choice_ = new HouseChoice(ctx, {.rules = {.reach = HouseChoiceReach::Estate}, .frame = QStringLiteral("小区列表："), .estateCaption = {}}, this);
   header()->addWidget(choice_, 0, 0);
-  choice_->estateList()->setFocus();  // the work starts with the estate
+  giveFocus(choice_->estateList());  // the work starts with the estate
   connect(choice_, &HouseChoice::estateChosen, this, [this] {
     clearChosen();
     showBuildingsOfShownEstate();

@@ -11,6 +11,7 @@
 #include "data/formats.h"
 #include "data/grid_model.h"
 #include "data/store.h"
+#include "forms/common/focus.h"
 #include "forms/common/house_choice.h"
 #include "forms/common/record_grid.h"
 #include "shell/core/app_context.h"
@@ -41,11 +42,12 @@ ChargePage::ChargePage(AppContext& ctx, Kind kind, QWidget* parent) : QWidget(pa
   grid_->setHorizontalSpacing(8);
   const bool metered = def().metered;
   // Metered pages caption their boxes without a colon but for the amount paid; the heating and
-  // other-fees pages with one.
+  // other-fees pages with one. The dates are captioned without one on every page.
   const auto c = [&](const char* text) {
     const QString s = QString::fromUtf8(text);
     return metered ? s : s + QStringLiteral("：");
   };
+  const QString startCaption = QStringLiteral("计费起始日期"), endCaption = QStringLiteral("计费终止日期");
   owner_ = shown(c("户主姓名"), 0, 0);
   if (metered) {
     rate_ = number(c("收费标准"), 6, 2, 0, 1);
@@ -54,16 +56,16 @@ ChargePage::ChargePage(AppContext& ctx, Kind kind, QWidget* parent) : QWidget(pa
     usage_ = number(c("使用数"), 8, 2, 2, 0);
     due_box_ = number(c("应收金额"), 14, 2, 2, 1);
     paid_ = number("实收金额：", 5, 2, 3, 0);
-    start_ = date(c("计费起始日期"), 4, 0);
-    end_ = date(c("计费终止日期"), 4, 1);
+    start_ = date(startCaption, 4, 0);
+    end_ = date(endCaption, 4, 1);
     connect(reading_, &QLineEdit::textChanged, this, [this] { recompute(); });
   } else if (kind == Kind::Heating) {
     rate_ = number(c("收费标准"), 6, 2, 0, 1);
     area_ = number(c("建筑面积"), 5, 2, 1, 0);
     due_box_ = number(c("应收金额"), 11, 2, 1, 1);
     paid_ = number(c("实收金额"), 5, 2, 2, 0);
-    start_ = date(c("计费起始日期"), 3, 0);
-    end_ = date(c("计费终止日期"), 3, 1);
+    start_ = date(startCaption, 3, 0);
+    end_ = date(endCaption, 3, 1);
   } else {
     item_ = new QComboBox(this);
     item_->setToolTip(kItemTip);
@@ -71,8 +73,8 @@ ChargePage::ChargePage(AppContext& ctx, Kind kind, QWidget* parent) : QWidget(pa
     rate_ = number(c("收费标准"), 6, 2, 1, 0);
     due_box_ = number(c("应收金额"), 5, 2, 1, 1);
     paid_ = number(c("实收金额"), 5, 2, 2, 0);
-    start_ = date(c("计费起始日期"), 3, 0);
-    end_ = date(c("计费终止日期"), 3, 1);
+    start_ = date(startCaption, 3, 0);
+    end_ = date(endCaption, 3, 1);
     connect(item_, &QComboBox::activated, this, [this](int i) { emit itemChosen(item_->itemText(i)); });
   }
   for (QLineEdit* never : {static_cast<QLineEdit*>(owner_), static_cast<QLineEdit*>(rate_),
@@ -97,7 +99,7 @@ ChargePage::ChargePage(AppContext& ctx, Kind kind, QWidget* parent) : QWidget(pa
   pay_->setEnabled(false);
   cancel_->setEnabled(false);
   setInputsEnabled(false);
-  clearValues();
+  empty();
 }
 
 void ChargePage::place(const QString& caption, QWidget* box, int row, int column) {
@@ -134,6 +136,16 @@ void ChargePage::setValues(const Values& v) {
   if (area_) area_->setText(money(v.area));
 }
 
+void ChargePage::empty() {
+  setValues({});
+  // The entry's inputs too: nothing typed or computed for one house is shown for the next.
+  for (NumericBox* box : {reading_, usage_, due_box_, paid_})
+    if (box) box->setValue(0);
+  due_ = 0;
+  end_->clearDate();
+  if (item_) item_->setCurrentIndex(-1);
+}
+
 void ChargePage::setInputsEnabled(bool on) {
   for (QWidget* w : {static_cast<QWidget*>(reading_), static_cast<QWidget*>(paid_), static_cast<QWidget*>(end_),
                      static_cast<QWidget*>(item_), kind_ == Kind::Other ? static_cast<QWidget*>(due_box_) : nullptr})
@@ -158,11 +170,11 @@ void ChargePage::beginEntry(const QDate& today, const QStringList& otherItems) {
   if (def().metered) {
     reading_->setValue(0);
     recompute();  // a reset of the reading is a change of it
-    reading_->setFocus();
+    giveFocus(reading_);
   } else if (kind_ == Kind::Heating) {
     due_ = charges::amountDue(values_.rate, values_.area);
     due_box_->setText(money(due_));
-    end_->setFocus();
+    giveFocus(end_);
   } else {
     Values v = values_;
     v.rate = 0;
@@ -172,7 +184,7 @@ void ChargePage::beginEntry(const QDate& today, const QStringList& otherItems) {
     item_->clear();
     item_->addItems(otherItems);
     item_->setCurrentIndex(-1);
-    item_->setFocus();
+    giveFocus(item_);
   }
 }
 
@@ -307,7 +319,10 @@ void ChargeRegistration::chooseHouse(const QString& house) {
   const charges::HouseFacts& facts = *found.value();
   ownerFlag_ = true;
   setPayEnabled(true);
+  // Every idle page is emptied first, its entry's inputs included: no value of the house chosen
+  // before stays beside the new owner's name. A page entering keeps what is typed into it.
   for (ChargePage* p : pages_) {
+    if (!p->entering()) p->empty();
     ChargePage::Values v;
     v.house = house;
     if (p->kind() != Kind::Water) v.ownerName = facts.ownerName;

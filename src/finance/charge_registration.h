@@ -47,7 +47,9 @@ class ChargePage : public QWidget {
   };
   const Values& values() const { return values_; }
   void setValues(const Values& v);
-  void clearValues() { setValues({}); }
+  // Empties the page: no page values (numbers 0, dates blank), and the entry's inputs (the
+  // reading, usage, amounts, end date, item) as well.
+  void empty();
   void setInputsEnabled(bool on);
   // Starts an entry: the inputs reset (reading 0, paid 0, end today, ...); the caption "保   存".
   void beginEntry(const QDate& today, const QStringList& otherItems);

@@ -31,8 +31,7 @@ const QStringList& fixedItems() {
 }
 
 StoreResult<std::optional<MovedInOwner>> movedInOwner(const Store& store, const QString& house) {
-  const Condition movedIn =
-      raw(QStringLiteral("trim(%1) = ?").arg(quoteName(owners::kOccupancy)), {owners::kHasMovedIn}, {owners::kOccupancy});
+  const Condition movedIn = equalsTrimmed(owners::kOccupancy, owners::kHasMovedIn);
   auto owner =
       store.firstValues(Select(owners::kTable).where(equals(owners::kHouse, house) && movedIn), {owners::kName, owners::kMovedIn});
   if (!owner) return owner.error();

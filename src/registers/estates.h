@@ -1,6 +1,7 @@
 #pragma once
 // The estate register (tabxqinfo): its fields named once, and what screens ask of it.
 #include <QStringList>
+#include <optional>
 
 #include "data/query.h"
 #include "data/store_error.h"
@@ -21,6 +22,8 @@ inline const QString kPicture = QStringLiteral("照片");
 Select all();
 // Every estate's name, in stored order (one list entry per estate).
 StoreResult<QStringList> names(const Store& store);
+// The rowid of the estate numbered so, or nothing.
+StoreResult<std::optional<qint64>> rowidOfNumber(const Store& store, int number);
 // Inserts the estates first..last that are not in the register yet, in ascending order and in
 // one transaction, each with its number and the empty-image picture; returns how many were
 // inserted. Numbers already present keep their records.

@@ -13,4 +13,11 @@ StoreResult<QStringList> fieldValues(const Store& store, const Select& selection
   return values;
 }
 
+StoreResult<std::optional<qint64>> firstRowid(const Store& store, const Select& selection) {
+  auto first = store.first(selection);
+  if (!first) return first.error();
+  if (!first.value()) return std::optional<qint64>();
+  return std::optional<qint64>(first.value()->value(QStringLiteral("rowid")).toLongLong());
+}
+
 }  // namespace quorvane

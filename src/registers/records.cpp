@@ -29,4 +29,8 @@ StoreResult<int> overwrite(Store& store, const TableDef& table, const QString& k
   return store.update(table.name, equals(table.key, key), values);
 }
 
+StoreResult<int> insertMissing(Store& store, const TableDef& table, const QVector<Record>& records) {
+  return store.insertMissing(table.name, records);
+}
+
 }  // namespace quorvane::records

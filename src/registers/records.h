@@ -3,6 +3,7 @@
 // an existing key is found (the screen asks before overwriting it); a generated number taken
 // meanwhile by another workstation is replaced by the next free one.
 #include <QString>
+#include <QVector>
 #include <functional>
 
 #include "data/record.h"
@@ -38,5 +39,10 @@ StoreResult<Insertion> insertIfNew(Store& store, const TableDef& table, Record r
                                    const Inserter& insert = {});
 // Sets every field of the values but the key in the record holding the key.
 StoreResult<int> overwrite(Store& store, const TableDef& table, const QString& key, Record values);
+
+// Generation: inserts, in one transaction and in the given order, every record whose key is not
+// in the table yet; the records whose key exists keep their stored values. Returns how many
+// went in.
+StoreResult<int> insertMissing(Store& store, const TableDef& table, const QVector<Record>& records);
 
 }  // namespace quorvane::records

@@ -2,12 +2,11 @@
 // The member window "家庭成员信息" of the owner registration: one household member's data, in
 // adding or editing mode, saved by "保存并退出" or dropped by "放弃并退出". Either way the window
 // is hidden afterwards.
-#include <QGroupBox>
 #include <QPushButton>
 
 #include "data/record.h"
 #include "forms/common/screen_window.h"
-#include "residents/form_inputs.h"
+#include "forms/common/record_inputs.h"
 
 namespace quorvane {
 
@@ -23,7 +22,7 @@ class MemberWindow : public ScreenWindow {
 
   enum class Mode { Adding, Editing };
   Mode mode() const { return mode_; }
-  FormInputs& inputs() { return inputs_; }
+  RecordInputs* inputs() const { return inputs_; }
 
   // Empty inputs, the member code shown, the date of birth blank.
   void startAdding(const HousePosition& position, const QString& memberCode);
@@ -42,12 +41,7 @@ class MemberWindow : public ScreenWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The window's values with the house position.
-  Record member() const;
-
-  QGroupBox* frame_;
-  QGridLayout* grid_;
-  FormInputs inputs_;
+  RecordInputs* inputs_;
   HousePosition position_;
   Mode mode_ = Mode::Adding;
   QString number_;  // of the member being edited

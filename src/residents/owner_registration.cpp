@@ -18,8 +18,10 @@ namespace {
 
 const QString kTitle = QStringLiteral("业主信息登记");
 const QString kFailed = QStringLiteral("操作失败");
-// The dates the pickers show when the screen opens.
-const QDate kFirstPickerDate(2003, 3, 22);
+// The owner's four dates; they show this date when the screen opens and keep what they show
+// from one new owner to the next.
+const QDate kFirstDate(2003, 3, 22);
+const QStringList kDates{owners::kSigned, owners::kOccupancyStart, owners::kMovedIn, owners::kOccupancyEnd};
 
 // The owner grid's headers, one per field of tabyzinfo in stored order.
 const QStringList kOwnerHeaders{"业主代号", "业主姓名", "性别", "联系统地址", "手机", "电话/传呼", "工作单位",
@@ -59,47 +61,41 @@ HouseListWindow::HouseListWindow(AppContext& ctx, QWidget* owner)
 
 OwnerWindow::OwnerWindow(AppContext& ctx, QWidget* owner)
     : ScreenWindow(ctx, QStringLiteral("业主信息"), WindowButtons::None, owner),
-      ownerLayout_(new QGridLayout),
-      inputs_(this, ownerLayout_, tableDef(owners::kTable)),
       members_(new GridModel(ctx.sharedStore(), this)) {
   using namespace owners;
-  FormInputs& f = inputs_;
+  const TableDef& table = tableDef(kTable);
   // The house's position, shown and never typed.
-  auto* place = new QGroupBox(QStringLiteral("房屋位置信息"), this);
-  auto* placeLayout = new QGridLayout(place);
-  {
-    FormInputs p(place, placeLayout, tableDef(kTable));
-    const std::pair<const char*, QString> parts[] = {{"小区名称：", kEstate}, {"大楼名称：", kBuilding}, {"房间号码：", kRoom}, {"房间编号：", kHouse}};
-    int i = 0;
-    for (const auto& [label, field] : parts) {
-      QLineEdit* box = p.text(QString::fromUtf8(label), field, 0, i++);
-      box->setEnabled(false);
-      // The inputs live in the owner's FormInputs too, so saving reads them with the rest.
-      f.adopt(field, box);
-    }
-    placeLayout->setColumnStretch(7, 1);
-  }
-  // Owner inputs in three columns, in reading order.
-  f.text(QStringLiteral("业主代号："), kCode, 0, 0)->setEnabled(false);
-  f.text(QStringLiteral("业主姓名："), kName, 0, 1);
-  f.list(QStringLiteral("性别："), kSex, listOf("男,女"), 0, 2);
-  f.text(QStringLiteral("手机："), kMobile, 1, 0);
-  f.list(QStringLiteral("是否进住："), kOccupancy, {kHasMovedIn, kNotMovedIn}, 1, 1);
-  f.text(QStringLiteral("协议书编号："), kAgreement, 1, 2, 20);
-  f.text(QStringLiteral("传    呼："), kPhone, 2, 0, 22);
-  f.list(QStringLiteral("证件名称："), kDocumentKind, listOf("身份证,军人证,警官证,工作证"), 2, 1);
-  f.text(QStringLiteral("合同书编号："), kContract, 2, 2, 20);
-  f.text(QStringLiteral("联系地址："), kAddress, 3, 0);
-  f.text(QStringLiteral("证件号码："), kDocumentNumber, 3, 1);
-  f.text(QStringLiteral("单位电话："), kEmployerPhone, 3, 2);
-  f.text(QStringLiteral("工作单位："), kEmployer, 4, 0);
-  f.picker(QStringLiteral("签约日期："), kSigned, 5, 0, kFirstPickerDate);
-  f.picker(QStringLiteral("进住起始日期："), kOccupancyStart, 5, 1, kFirstPickerDate);
-  f.picker(QStringLiteral("进住日期："), kMovedIn, 6, 0, kFirstPickerDate);
-  f.picker(QStringLiteral("进住截止日期："), kOccupancyEnd, 6, 1, kFirstPickerDate);
-  for (int c : {1, 3, 5}) ownerLayout_->setColumnStretch(c, 1);
-  auto* ownerFrame = new QGroupBox(QStringLiteral("业主信息"), this);
-  ownerFrame->setLayout(ownerLayout_);
+  place_ = new RecordInputs(ctx, table, QStringLiteral("房屋位置信息"),
+                            {{.label = "小区名称：", .field = kEstate, .column = 0},
+                             {.label = "大楼名称：", .field = kBuilding, .column = 1},
+                             {.label = "房间号码：", .field = kRoom, .column = 2},
+                             {.label = "房间编号：", .field = kHouse, .column = 3}},
+                            this);
+  // Owner inputs in three columns, in reading order; the dates typed, with a calendar beside.
+  const InputKind list = InputKind::List;
+  inputs_ = new RecordInputs(
+      ctx, table, QStringLiteral("业主信息"),
+      {{.label = "业主代号：", .field = kCode, .column = 0, .row = 0},
+       {.label = "业主姓名：", .field = kName, .column = 1, .row = 0},
+       {.label = "性别：", .field = kSex, .column = 2, .kind = list, .values = {"男", "女"}, .row = 0},
+       {.label = "手机：", .field = kMobile, .column = 0, .row = 1},
+       {.label = "是否进住：", .field = kOccupancy, .column = 1, .kind = list, .values = {kHasMovedIn, kNotMovedIn}, .row = 1},
+       {.label = "协议书编号：", .field = kAgreement, .column = 2, .row = 1, .limit = 20},
+       {.label = "传    呼：", .field = kPhone, .column = 0, .row = 2, .limit = 22},
+       {.label = "证件名称：", .field = kDocumentKind, .column = 1, .kind = list, .values = {"身份证", "军人证", "警官证", "工作证"}, .row = 2},
+       {.label = "合同书编号：", .field = kContract, .column = 2, .row = 2, .limit = 20},
+       {.label = "联系地址：", .field = kAddress, .column = 0, .row = 3},
+       {.label = "证件号码：", .field = kDocumentNumber, .column = 1, .row = 3},
+       {.label = "单位电话：", .field = kEmployerPhone, .column = 2, .row = 3},
+       {.label = "工作单位：", .field = kEmployer, .column = 0, .row = 4},
+       {.label = "签约日期：", .field = kSigned, .column = 0, .row = 5, .calendar = true},
+       {.label = "进住起始日期：", .field = kOccupancyStart, .column = 1, .row = 5, .calendar = true},
+       {.label = "进住日期：", .field = kMovedIn, .column = 0, .row = 6, .calendar = true},
+       {.label = "进住截止日期：", .field = kOccupancyEnd, .column = 1, .row = 6, .calendar = true}},
+      this);
+  inputs_->setInputsEnabled(true);
+  inputs_->setInputEnabled(kCode, false);
+  for (const QString& date : kDates) inputs_->setValue(date, kFirstDate);
 
   auto* membersLabel = new QLabel(QStringLiteral("家庭成员信息"), this);
   memberGrid_ = makeRecordGrid(ctx, members_, QStringLiteral("家庭成员信息"), this);
@@ -122,8 +118,8 @@ OwnerWindow::OwnerWindow(AppContext& ctx, QWidget* owner)
   setExitButton(exitButton);
 
   auto* page = new QVBoxLayout(this);
-  page->addWidget(place);
-  page->addWidget(ownerFrame);
+  page->addWidget(place_);
+  page->addWidget(inputs_);
   page->addWidget(membersLabel);
   page->addWidget(memberGrid_, 1);
   auto* commands = new QHBoxLayout;
@@ -144,8 +140,8 @@ void OwnerWindow::hideEvent(QHideEvent* event) {
 }
 
 HousePosition OwnerWindow::position() const {
-  return {inputs_.value(owners::kEstate), inputs_.value(owners::kBuilding), inputs_.value(owners::kRoom),
-          inputs_.value(owners::kHouse)};
+  auto shown = [this](const QString& field) { return place_->value(field).toString(); };
+  return {shown(owners::kEstate), shown(owners::kBuilding), shown(owners::kRoom), shown(owners::kHouse)};
 }
 
 void OwnerWindow::showMembers(const QString& houseKey) {
@@ -153,14 +149,21 @@ void OwnerWindow::showMembers(const QString& houseKey) {
   members_->setSelection(members::ofHouse(houseKey));
 }
 
+void OwnerWindow::show(const Record& owner) {
+  place_->show(owner);
+  inputs_->show(owner);
+}
+
 void OwnerWindow::startNew(const QString& estate, const QString& building, const QString& houseKey) {
   memberWindow_->hide();
-  inputs_.clear();
-  inputs_.setValues({{owners::kEstate, estate},
-                     {owners::kBuilding, building},
-                     {owners::kRoom, owners::roomOf(houseKey, estate, building)},
-                     {owners::kHouse, houseKey},
-                     {owners::kCode, houseKey}});
+  Record kept{{owners::kEstate, estate},
+              {owners::kBuilding, building},
+              {owners::kRoom, owners::roomOf(houseKey, estate, building)},
+              {owners::kHouse, houseKey},
+              {owners::kCode, houseKey}};
+  for (const QString& date : kDates) kept.insert(date, inputs_->value(date));
+  place_->reset(kept);
+  inputs_->reset(kept);
   chosenMember_.clear();
   members_->setSelection(nothingOf(members::kTable));
   bringForward();
@@ -178,23 +181,26 @@ bool OwnerWindow::load(const QString& ownerCode) {
   }
   const Record& owner = *found.value();
   bringForward();
-  inputs_.clear();
-  inputs_.setValues(owner);
+  show(owner);
   showMembers(owner.value(owners::kHouse).toString().trimmed());
   return true;
 }
 
 void OwnerWindow::reload() {
-  const QString code = inputs_.value(owners::kCode);
+  const QString code = inputs_->value(owners::kCode).toString();
   auto found = owners::byCode(ctx_.store(), code);
   if (!found) return ctx_.reportError(this, found.error());
-  if (found.value()) inputs_.setValues(*found.value());
-  showMembers(inputs_.value(owners::kHouse));
+  if (found.value()) show(*found.value());
+  showMembers(position().house);
 }
 
 void OwnerWindow::save() {
   using namespace owners;
-  Record owner = inputs_.values();
+  const InputValues read = inputs_->read();
+  // A date that is no date is never stored, neither as another date nor as the blank one.
+  if (!read.badInput.isEmpty()) return inputs_->refuseBadDate(read, this);
+  Record owner = place_->read().values;
+  for (auto it = read.values.begin(); it != read.values.end(); ++it) owner.insert(it.key(), it.value());
   for (const QString& field : {kName, kContract, kAgreement, kDocumentNumber, kDocumentKind, kPhone}) {
     if (owner.value(field).toString().isEmpty()) {
       ctx_.dialogs().exclamation(this, kFailed, QStringLiteral("请将信息添全！"));

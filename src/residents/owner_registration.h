@@ -14,7 +14,7 @@
 #include "forms/common/house_choice.h"
 #include "forms/common/screen_window.h"
 #include "registers/owners.h"
-#include "residents/form_inputs.h"
+#include "forms/common/record_inputs.h"
 #include "residents/member_window.h"
 
 namespace quorvane {
@@ -36,14 +36,16 @@ class OwnerWindow : public ScreenWindow {
  public:
   OwnerWindow(AppContext& ctx, QWidget* owner);
 
-  FormInputs& inputs() { return inputs_; }
+  // The owner's inputs and the house's position above them.
+  RecordInputs* inputs() const { return inputs_; }
+  RecordInputs* place() const { return place_; }
   GridModel* members() const { return members_; }
   QTableView* memberGrid() const { return memberGrid_; }
   MemberWindow* memberWindow() const { return memberWindow_; }
   QString chosenMember() const { return chosenMember_; }
 
   // "添加新业主": the house's position, the owner code = the house key, the owner inputs empty
-  // and no members; the pickers keep their dates.
+  // and no members; the four dates keep what they show.
   void startNew(const QString& estate, const QString& building, const QString& houseKey);
   // "修改业主信息": the owner's record and the household; false when the owner is not there.
   bool load(const QString& ownerCode);
@@ -67,9 +69,11 @@ class OwnerWindow : public ScreenWindow {
   // yet only has the member grid read again.
   void reload();
   void showMembers(const QString& houseKey);
+  // The owner's record in the position and owner inputs.
+  void show(const Record& owner);
 
-  QGridLayout* ownerLayout_;
-  FormInputs inputs_;
+  RecordInputs* place_;
+  RecordInputs* inputs_;
   GridModel* members_;
   QTableView* memberGrid_;
   MemberWindow* memberWindow_;

@@ -1,5 +1,6 @@
 // The complaint query and the staff query.
 #include "forms/common/query_panel.h"
+#include "registers/staff.h"
 #include "shell/core/screen_registry.h"
 
 namespace quorvane {
@@ -12,9 +13,10 @@ QueryScreenSpec complaintQuery() {
 }
 
 QueryScreenSpec staffQuery() {
-  return {.caption = "小区员工信息查询", .table = "tabyginfo", .style = QueryStyle::Plain,
-          .fields = {"姓名", "性别", "员工种类", "所属部门"}, .key = "员工编号",
-          .listLabel = "员工信息列表：", .dateField = "出生日期", .dateCaption = "按出生日期查询："};
+  using namespace staff;
+  return {.caption = "小区员工信息查询", .table = kTable, .style = QueryStyle::Plain,
+          .fields = {kName, kSex, kCategory, kDepartment}, .key = kNumber,
+          .listLabel = "员工信息列表：", .dateField = kBirth, .dateCaption = "按出生日期查询："};
 }
 
 }  // namespace

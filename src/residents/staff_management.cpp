@@ -9,10 +9,12 @@
 #include <QVBoxLayout>
 
 #include "data/grid_model.h"
-#include "data/store.h"
+#include "forms/common/focus.h"
 #include "forms/common/query_condition_inputs.h"
 #include "forms/common/query_search.h"
 #include "forms/common/record_grid.h"
+#include "registers/code_values.h"
+#include "registers/staff.h"
 #include "shell/core/app_context.h"
 #include "shell/core/screen_names.h"
 #include "shell/core/screen_registry.h"
@@ -47,10 +49,10 @@ RecordEditorConfig staffManagement() {
           {.label = "备注", .field = kRemarks, .rows = 3},
       },
       // The code tables kept by the system data screens; a value they lack may be typed.
-      .listFeeds = {{.input = kCategory, .table = "tabgzinfo", .field = "员工种类"},
-                    {.input = kDepartment, .table = "tabbminfo", .field = "部门名称"}},
+      .listFeeds = {{.input = kCategory, .table = codes::kStaffCategoryTable, .field = codes::kStaffCategory},
+                    {.input = kDepartment, .table = codes::kDepartmentTable, .field = codes::kDepartment}},
       .key = KeyProduction::Generated,
-      .prefix = "YG",
+      .prefix = kPrefix,
       .firstInput = kName,
       .leaveMemoToTarget = true,
       .navigateWhileAdding = false,
@@ -97,7 +99,7 @@ StaffManagement::StaffManagement(AppContext& ctx) : RecordEditor(ctx, staffManag
   connect(this, &RecordEditor::modeChanged, this, &StaffManagement::followMode);
 
   // The whole staff table, in stored order until the first search or save.
-  list_->setSelection(Select(staff::kTable));
+  list_->setSelection(staff::all());
   resize(620, 560);
 }
 
@@ -112,23 +114,21 @@ void StaffManagement::search() {
   const QueryOutcome outcome = planQuery({.style = QueryStyle::Keyed, .quietSearchForAll = true}, in);
   if (const auto* refusal = std::get_if<QueryRefusal>(&outcome)) {
     ctx_.dialogs().exclamation(this, kQueryRefusalTitle, refusal->text);
-    if (refusal->focus == QueryFocus::OperatorList) condition_->operatorList()->setFocus();
-    else condition_->valueBox()->setFocus();
+    if (refusal->focus == QueryFocus::OperatorList) giveFocus(condition_->operatorList());
+    else giveFocus(condition_->valueBox());
     return;
   }
   const QueryPlan& plan = std::get<QueryPlan>(outcome);
-  Select result = Select(staff::kTable).where(plan.where).orderByKey(staff::kNumber);
-  auto first = ctx_.store().first(result);
+  auto first = staff::firstFound(ctx_.store(), plan.where);
   if (!first) return ctx_.reportError(this, first.error());
-  list_->setSelection(result);
+  list_->setSelection(staff::found(plan.where));
   if (!first.value() && !plan.quietWhenEmpty) {
     // The record shown before stays; the navigation waits for a search that finds someone.
     ctx_.dialogs().exclamation(this, kQueryEmptyTitle, QStringLiteral("员工不存在"));
     setNotFound(true);
   } else {
     orderByNumber();
-    auto moved = first.value() ? tableCursor().moveToRowid(first.value()->value(QStringLiteral("rowid")).toLongLong())
-                               : tableCursor().first();
+    auto moved = first.value() ? tableCursor().moveToRowid(*first.value()) : tableCursor().first();
     if (!moved) ctx_.reportError(this, moved.error());
     showRecord();
     // On the list page only the navigation comes back; the commands wait for the entry page.
@@ -148,7 +148,7 @@ void StaffManagement::orderByNumber() {
 
 void StaffManagement::afterWrite(Write what) {
   if (what == Write::Deleted) {
-    list_->setSelection(Select(staff::kTable));
+    list_->setSelection(staff::all());
     return;
   }
   orderByNumber();

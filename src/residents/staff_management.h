@@ -13,20 +13,6 @@ namespace quorvane {
 class GridModel;
 class QueryConditionInputs;
 
-// The staff table and its fields, named once for the screen.
-namespace staff {
-inline const QString kTable = QStringLiteral("tabyginfo");
-inline const QString kNumber = QStringLiteral("员工编号");
-inline const QString kName = QStringLiteral("姓名");
-inline const QString kSex = QStringLiteral("性别");
-inline const QString kBirth = QStringLiteral("出生日期");
-inline const QString kCategory = QStringLiteral("员工种类");
-inline const QString kPhone = QStringLiteral("联系电话");
-inline const QString kAddress = QStringLiteral("家庭住址");
-inline const QString kDepartment = QStringLiteral("所属部门");
-inline const QString kRemarks = QStringLiteral("备注");
-}  // namespace staff
-
 RecordEditorConfig staffManagement();
 
 class StaffManagement : public RecordEditor {

@@ -11,11 +11,10 @@ QStringList names(std::initializer_list<QStringView> screens) {
   return list;
 }
 
-// A department with a right; the operator table's column bears the department's caption.
 Department withRight(const char* caption, Right right, const char* rightName, const char* icon, int listIcon,
                      std::initializer_list<QStringView> screens) {
-  const QString c = QString::fromUtf8(caption);
-  return {c, right, QString::fromUtf8(rightName), c, QString::fromUtf8(icon), listIcon, names(screens)};
+  return {QString::fromUtf8(caption), right, QString::fromUtf8(rightName), QString::fromUtf8(icon), listIcon,
+          names(screens)};
 }
 
 }  // namespace
@@ -39,7 +38,7 @@ const QVector<Department>& departments() {
                 {kEstateStatistics, kOwnerQuery, kResidentQuery, kComplaintQuery, kStaffQuery, kRenovationQuery,
                  kRepairQuery, kRosterQuery}),
       withRight("系统管理", Right::Sysgl, "psysgl", "ico02 035.ico", 7, {kOperators, kPermissions}),
-      {QStringLiteral("帮助"), std::nullopt, {}, {}, QStringLiteral("be bulb.ico"), 8, names({kHelp, kAbout})},
+      {QStringLiteral("帮助"), std::nullopt, {}, QStringLiteral("be bulb.ico"), 8, names({kHelp, kAbout})},
   };
   return table;
 }
@@ -48,18 +47,6 @@ const Department& departmentOf(Right right) {
   for (const Department& d : departments())
     if (d.right == right) return d;
   qFatal("no department holds right %d", static_cast<int>(right));
-}
-
-Rights rightsOf(const Record& op) {
-  Rights rights;
-  for (const Department& d : departments())
-    if (d.right) rights.set(*d.right, op.value(d.column).toBool());
-  return rights;
-}
-
-void putRights(Record& op, const Rights& rights) {
-  for (const Department& d : departments())
-    if (d.right) op.insert(d.column, rights.has(*d.right));
 }
 
 QString listIconFile(int number) { return QStringLiteral("list%1.ico").arg(number); }

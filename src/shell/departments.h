@@ -1,15 +1,14 @@
 #pragma once
 // The departments of the office, in their order on the desktop's panel and on the menu bar:
-// each with the right it needs, the operator table's column that holds that right, its
-// pictures and the screens its list offers. The desktop, the menu bar and the login read the
-// departments from here.
+// each with the right it needs (the operator register keeps which operator holds it), its
+// pictures and the screens its list offers. The desktop, the menu bar, the help and the
+// operator screens read the departments from here.
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <optional>
 
-#include "data/record.h"
-#include "shell/core/session.h"
+#include "registers/rights.h"
 
 namespace quorvane {
 
@@ -17,7 +16,6 @@ struct Department {
   QString caption;
   std::optional<Right> right;  // nullopt: open to every operator ("帮助")
   QString rightName;           // the process-wide value of the right ("pjyb"), "" without one
-  QString column;              // the logical field of `tabpurview` holding it, "" without one
   QString iconFile;            // in images/
   int listIcon;                // 1..8: the department's small icon in the screen list
   QStringList screens;         // put into the screen list, in this order
@@ -27,10 +25,6 @@ struct Department {
 const QVector<Department>& departments();
 // The department that holds this right.
 const Department& departmentOf(Right right);
-// The rights an operator record of `tabpurview` gives, read from the departments' columns,
-// and the columns an operator record carries for these rights.
-Rights rightsOf(const Record& op);
-void putRights(Record& op, const Rights& rights);
 
 inline const QString kQuitIconFile = QStringLiteral("apps sto.ico");
 // File of the screen list's small icon number 1..8.

@@ -7,5 +7,8 @@ class QApplication;
 namespace quorvane {
 
 void applyEnvironment(QApplication& app);
+// The program's font: one that renders Chinese, with the system's fallback fonts behind it for
+// the rarer characters (the extension planes) and emoji.
+void applyFont(QApplication& app);
 
 }  // namespace quorvane

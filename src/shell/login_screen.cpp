@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "forms/common/focus.h"
 #include "shell/core/app_context.h"
 #include "registers/operators.h"
 #include "shell/operator_login.h"
@@ -89,7 +90,7 @@ LoginScreen::LoginScreen(AppContext& ctx, QWidget* owner) : QWidget(owner, Qt::D
 
   ctx_.session().cn = 0;
   fillOperatorList();
-  password_->setFocus();
+  giveFocus(password_);
 }
 
 void LoginScreen::fillOperatorList() {
@@ -106,7 +107,7 @@ void LoginScreen::fillOperatorList() {
 
 void LoginScreen::choose(QListWidgetItem* item) {
   name_->setText(item->text());
-  password_->setFocus();
+  giveFocus(password_);
 }
 
 void LoginScreen::logIn() {
@@ -137,7 +138,7 @@ void LoginScreen::failedAttempt() {
   ++cn;
   if (ctx_.dialogs().question(this, kTitle, QStringLiteral("密码错误，请重新输入！"))) {
     password_->clear();
-    password_->setFocus();
+    giveFocus(password_);
   } else {
     ctx_.dialogs().exclamation(this, kTitle, QStringLiteral("不要乱来！"));
     close();

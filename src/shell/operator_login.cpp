@@ -1,7 +1,5 @@
 #include "shell/operator_login.h"
 
-#include "data/password.h"
-#include "shell/departments.h"
 #include "registers/operators.h"
 
 namespace quorvane {
@@ -14,7 +12,7 @@ StoreResult<std::optional<Record>> checkLogin(const Store& store, const QString&
   auto found = operators::byName(store, name.trimmed());
   if (!found) return found.error();
   const std::optional<Record>& op = found.value();
-  if (!op || !verifyPassword(op->value(operators::kPassword).toString(), typedPassword))
+  if (!op || !operators::passwordMatches(*op, typedPassword))
     return std::optional<Record>();
   return op;
 }

@@ -5,10 +5,12 @@
 #include <optional>
 
 #include "data/record.h"
-#include "data/store.h"
+#include "data/store_error.h"
 #include "shell/core/session.h"
 
 namespace quorvane {
+
+class Store;
 
 // The operator of this name whose password the typed one is, or nothing. An empty name never
 // logs in.

@@ -13,23 +13,19 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "data/formats.h"
 #include "data/text_order.h"
+#include "forms/common/focus.h"
 #include "forms/common/inputs.h"
 #include "forms/common/record_cursor.h"
+#include "registers/operators.h"
 #include "shell/core/app_context.h"
-#include "system/operator_accounts.h"
 
 namespace quorvane {
 namespace {
 
 const QString kTitle = QStringLiteral("操作员管理");
 const QString kFailed = QStringLiteral("操作失败！");
-
-// The text without its trailing blanks ("equal apart from trailing blanks").
-QString withoutTrailingBlanks(QString text) {
-  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
-  return text;
-}
 
 operators::NewOperator fromInputs(const Record& values) {
   return {values.value(operators::kNumber).toString(), values.value(operators::kName).toString(),
@@ -102,7 +98,7 @@ void OperatorWindow::startedAdding() {
   if (!firstStart()) return;
   inputs()->setValue(operators::kLevel, QString());
   inputs()->setInputEnabled(operators::kLevel, false);
-  if (QWidget* name = inputs()->input(operators::kName)) name->setFocus();
+  giveFocus(inputs()->input(operators::kName));
 }
 
 RecordEditor::OwnSave OperatorWindow::saveWithoutQuestion(const Record& values) {
@@ -316,17 +312,17 @@ void OperatorManagement::checkOldPassword() {
     ++session.cn;
     if (ctx_.dialogs().question(this, kTitle, QStringLiteral("操作员错误，请重新输入！"))) {
       operatorBox_->setEditText(QString());
-      operatorBox_->setFocus();
+      giveFocus(operatorBox_);
     }
     if (session.cn >= 3) close();
     return;
   }
-  if (!verifyPassword(op->value(operators::kPassword).toString(), oldBox_->text())) {
+  if (!operators::passwordMatches(*op, oldBox_->text())) {
     ++session.cn;
     const bool again = ctx_.dialogs().question(this, kTitle, QStringLiteral("原密码错误，请重新输入！"));
     if (again) {
       oldBox_->clear();
-      oldBox_->setFocus();
+      giveFocus(oldBox_);
     }
     if (session.cn >= 3) {
       ctx_.dialogs().exclamation(this, kFailed, QStringLiteral("对不起，您无权修改密码！"));
@@ -344,7 +340,7 @@ void OperatorManagement::checkOldPassword() {
   confirmBox_->setEnabled(true);
   oldBox_->setEnabled(false);
   operatorBox_->setEnabled(false);
-  newBox_->setFocus();
+  giveFocus(newBox_);
 }
 
 void OperatorManagement::changePassword() {
@@ -354,13 +350,13 @@ void OperatorManagement::changePassword() {
   auto tryAgain = [this] {
     operatorBox_->setEnabled(false);
     oldBox_->setEnabled(false);
-    newBox_->setFocus();
+    giveFocus(newBox_);
   };
   if (newBox_->text().trimmed().isEmpty()) {
     ctx_.dialogs().exclamation(this, kTitle, QStringLiteral("请输入新密码！"));
     return tryAgain();
   }
-  if (withoutTrailingBlanks(newBox_->text()) != withoutTrailingBlanks(confirmBox_->text())) {
+  if (!sameApartFromTrailingBlanks(newBox_->text(), confirmBox_->text())) {
     ctx_.dialogs().exclamation(this, kTitle, QStringLiteral("新密码输入有误，请重新输入！"));
     newBox_->clear();
     confirmBox_->clear();

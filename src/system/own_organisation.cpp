@@ -7,38 +7,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/store.h"
+#include "forms/common/focus.h"
 #include "forms/common/inputs.h"
+#include "registers/own_organisation.h"
 #include "shell/core/app_context.h"
 #include "shell/core/screen_names.h"
 
 namespace quorvane {
 namespace {
-const QString kTable = QStringLiteral("tabbdwdy");
 const QString kTitle = QStringLiteral("本单位信息");
 }  // namespace
-
-StoreResult<std::optional<Record>> loadOwnOrganisation(const Store& store) {
-  return store.first(Select(kTable).orderByRowid());
-}
-
-StoreStatus saveOwnOrganisation(Store& store, const Record& values) {
-  auto tx = store.transaction(tableDef(kTable).database);
-  if (!tx) return tx.error();
-  auto records = store.count(Select(kTable));
-  if (!records) return records.error();
-  if (*records == 0) {
-    if (auto r = store.insert(kTable, values); !r) return r.error();
-  } else if (auto r = store.update(kTable, Condition(), values); !r) {
-    return r.error();
-  }
-  return tx.value().commit();
-}
 
 OwnOrganisation::OwnOrganisation(AppContext& ctx)
     : ScreenWindow(ctx, QStringLiteral("设置本单位信息"), WindowButtons::Close) {
   auto* grid = new QGridLayout;
-  const TableDef& table = tableDef(kTable);
+  const TableDef& table = ownOrganisation::table();
   for (const FieldDef& field : table.fields) {
     // Each input is labelled with its field's name, without a colon.
     QLineEdit* box = makeTextBox(field, this);
@@ -75,10 +58,10 @@ OwnOrganisation::OwnOrganisation(AppContext& ctx)
 }
 
 void OwnOrganisation::showStored() {
-  auto stored = loadOwnOrganisation(ctx_.store());
+  auto stored = ownOrganisation::load(ctx_.store());
   if (!stored) ctx_.reportError(this, stored.error());
   const std::optional<Record> record = stored ? *stored : std::nullopt;
-  const TableDef& table = tableDef(kTable);
+  const TableDef& table = ownOrganisation::table();
   for (int i = 0; i < inputs_.size(); ++i)
     inputs_[i]->setText(record ? record->value(table.fieldAt(i).name).toString() : QString());
   // Only a table that could be read and holds no record is said to be unregistered.
@@ -86,14 +69,14 @@ void OwnOrganisation::showStored() {
 }
 
 void OwnOrganisation::save() {
-  const TableDef& table = tableDef(kTable);
+  const TableDef& table = ownOrganisation::table();
   Record values;
   for (int i = 0; i < inputs_.size(); ++i) values.insert(table.fieldAt(i).name, inputs_[i]->text().trimmed());
   if (!ctx_.dialogs().question(this, kTitle, QStringLiteral("确定要保存吗？"))) {
     showStored();  // the typed values are dropped
     return;
   }
-  if (auto saved = saveOwnOrganisation(ctx_.store(), values); !saved) {
+  if (auto saved = ownOrganisation::save(ctx_.store(), values); !saved) {
     ctx_.reportError(this, saved.error());  // nothing written; the typed values stay for another try
     return;
   }
@@ -103,7 +86,7 @@ void OwnOrganisation::save() {
 
 void OwnOrganisation::cancel() {
   showStored();
-  inputs_.front()->setFocus();
+  giveFocus(inputs_.front());
 }
 
 QUORVANE_SCREEN(screen::kOwnOrganisation, OwnOrganisation);

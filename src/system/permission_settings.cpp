@@ -3,19 +3,18 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
+#include "forms/common/focus.h"
 #include "forms/common/inputs.h"
 #include "shell/core/app_context.h"
 #include "shell/departments.h"
-#include "system/operator_accounts.h"
+#include "registers/operators.h"
 
 namespace quorvane {
 namespace {
@@ -84,16 +83,9 @@ PermissionSettings::PermissionSettings(AppContext& ctx)
     if (row >= 0 && row < rowids_.size() && rowids_[row] != current_) choose(row);
   });
   // Back from another window of the program: the list is read again and the stored values are
-  // shown (a pending change leaves the boxes, the buttons stay). A box of this window's own is
-  // no such return.
-  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-    if (!w) return;
-    if (w != windowHandle()) {
-      if (w->modality() == Qt::NonModal) awayInOtherWindow_ = true;
-      return;
-    }
-    if (!awayInOtherWindow_) return;
-    awayInOtherWindow_ = false;
+  // shown (a pending change leaves the boxes, the buttons stay). A box, drop-down or menu of
+  // this window's own is no such return.
+  onReturnFromOtherWindow(this, [this] {
     readOperators();
     showStored();
   });
@@ -195,7 +187,7 @@ void PermissionSettings::levelTyped(const QString& text) {
   } else if (value > 4) {
     ctx_.dialogs().exclamation(this, QStringLiteral("操作失败！"), operators::kLevelAboveFourMessage);
     level_->setText(storedLevel());
-    level_->setFocus();
+    giveFocus(level_);
   }
 }
 

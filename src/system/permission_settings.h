@@ -48,7 +48,6 @@ class PermissionSettings : public ScreenWindow {
   QPushButton* exit_;
   bool editable_ = false;
   bool pending_ = false;
-  bool awayInOtherWindow_ = false;
 };
 
 }  // namespace quorvane

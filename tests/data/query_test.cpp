@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/query.h"
+#include "data/store.h"
+#include "data/text_order.h"
 #include "support/test_context.h"
 
 using namespace quorvane;
@@ -122,4 +126,74 @@ TEST(QueryOps, EqualityApartFromBlanksLooksUpTheIndex) {
     EXPECT_TRUE(text.contains(c.lookup)) << c.name << ": " << text.toStdString();
     EXPECT_FALSE(text.contains("SCAN")) << c.name << ": " << text.toStdString();
   }
+}
+
+namespace {
+QString planOf(test::TestContext& t, const Select& s) {
+  auto q = t.store().exec(Database::Main, "EXPLAIN QUERY PLAN " + s.sql(), s.binds());
+  EXPECT_TRUE(q.ok());
+  QStringList plan;
+  while (q.ok() && q.value().next()) plan << q.value().value(3).toString();
+  return plan.join(" | ");
+}
+
+QStringList keysOf(test::TestContext& t, const Select& s) {
+  QStringList keys;
+  for (const Record& r : t.store().select(s).value()) keys << r.value(s.order().field).toString();
+  return keys;
+}
+}  // namespace
+
+// A typed key goes in the program's text order (阳 has 6 strokes, 明 8: the byte order is the
+// other way round), forwards, backwards and page by page from any row; a generated number by
+// its number, a date by its value. The order is read along the key's text-order index, never
+// sorted apart, however the selection is paged.
+TEST(QueryOps, KeysGoInTheTextOrderAlongTheirIndex) {
+  test::TestContext t;
+  const QStringList houses{"明珠1号楼1101", "阳光1号楼1101", "阳光1号楼1102", "明珠1号楼0101", "Z2", "10号", "A 1", "A"};
+  for (const QString& k : houses) ASSERT_TRUE(t.store().insert("tabfwinfo", {{"房间编号", k}, {"大楼名称", "1号楼"}}).ok());
+  QStringList expected = houses;
+  std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) { return compareText(a, b) < 0; });
+  ASSERT_EQ(expected.indexOf("阳光1号楼1101") + 1, expected.indexOf("阳光1号楼1102"));
+  ASSERT_LT(expected.indexOf("阳光1号楼1102"), expected.indexOf("明珠1号楼0101"));
+
+  const Select byKey = Select("tabfwinfo").orderByKey("房间编号");
+  EXPECT_EQ(keysOf(t, byKey), expected);
+  QStringList backwards = expected;
+  std::reverse(backwards.begin(), backwards.end());
+  EXPECT_EQ(keysOf(t, byKey.reversed()), backwards);
+  // Paging on from each row, as the grid does, gives the rest of the order.
+  const QVector<Record> rows = t.store().select(byKey).value();
+  for (int i = 0; i < rows.size(); ++i) {
+    Select rest = byKey;
+    rest.afterRow(rows[i].value("房间编号"), rows[i].value("rowid").toLongLong());
+    EXPECT_EQ(keysOf(t, rest), expected.mid(i + 1)) << i;
+  }
+
+  // Every typed key is served by its text-order index: the selection, its pages both ways.
+  for (const TableDef& table : allTables()) {
+    if (!table.keyInTextOrder()) continue;
+    SCOPED_TRACE(table.name.toStdString());
+    Select s = Select(table).orderByKey(table.key);
+    Select page = s;
+    page.afterRow("明珠", 7);
+    Select back = s.reversed();
+    back.afterRow("明珠", 7);
+    for (const Select& sel : {s, page, back}) {
+      const QString plan = planOf(t, sel);
+      EXPECT_TRUE(plan.contains("INDEX " + table.textOrderIndexName())) << plan.toStdString();
+      EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+    }
+  }
+
+  // A generated number by its number, a date by its value, both along their indexes.
+  for (const auto& [n, month] : {std::pair{"SB100000", 2}, {"SB99999", 3}, {"SB00002", 1}})
+    ASSERT_TRUE(t.store().insert("tabsmoney", {{"水表编号", n}, {"计费终止日期", QDate(2003, month, 1)}}).ok());
+  EXPECT_EQ(keysOf(t, Select("tabsmoney").orderByKey("水表编号")), (QStringList{"SB00002", "SB99999", "SB100000"}));
+  QStringList byDate;
+  for (const Record& r : t.store().select(Select("tabsmoney").orderByKey("计费终止日期")).value()) byDate << r.value("水表编号").toString();
+  EXPECT_EQ(byDate, (QStringList{"SB00002", "SB100000", "SB99999"}));
+  const QString numberPlan = planOf(t, Select("tabsmoney").orderByKey("水表编号"));
+  EXPECT_TRUE(numberPlan.contains("tabsmoney_number")) << numberPlan.toStdString();
+  EXPECT_FALSE(numberPlan.contains("TEMP B-TREE")) << numberPlan.toStdString();
 }

@@ -180,7 +180,7 @@ TEST(Store, OlderFileIsUpgradedOnceWhenOpened) {
   EXPECT_TRUE(index.value().value(0).toString().contains("length")) << index.value().value(0).toString().toStdString();
   auto version = opened->exec(Database::Main, "PRAGMA user_version");
   ASSERT_TRUE(version.ok() && version.value().next());
-  EXPECT_EQ(version.value().value(0).toInt(), 3);
+  EXPECT_EQ(version.value().value(0).toInt(), 4);
 
   EXPECT_EQ(column(*opened, "tabsmoney", "水表编号"), (QStringList{"SB00012", "SB00007", "SB00007 "}));
   EXPECT_EQ(column(*opened, "tabsmoney", "户主姓名"), (QStringList{"张三", "", ""}));
@@ -210,6 +210,30 @@ TEST(Store, FileWithoutChargeLookupIndexesGetsThem) {
     EXPECT_TRUE(q.value().next()) << ix.toStdString();
   }
   EXPECT_EQ(column(*opened, "tabbminfo", "部门名称"), QStringList{"南 "});
+}
+
+// A file of the version before the text-order indexes gets one for every typed key when opened;
+// the unique index beside it keeps the key unique in byte order.
+TEST(Store, FileWithoutTextOrderIndexesGetsThem) {
+  test::TestContext t;
+  QStringList indexes;
+  for (const TableDef& table : allTables())
+    if (table.keyInTextOrder()) indexes << table.textOrderIndexName();
+  ASSERT_TRUE(indexes.contains("tabyzinfo_业主代号_order") && indexes.contains("tabfwinfo_房间编号_order")) << indexes.join(", ").toStdString();
+  {
+    auto old = t.openSecondStore();
+    for (const QString& ix : indexes) ASSERT_TRUE(old->exec(Database::Main, "DROP INDEX \"" + ix + "\"").ok()) << ix.toStdString();
+    ASSERT_TRUE(old->exec(Database::Main, "PRAGMA user_version=3").ok());
+  }
+  auto opened = t.openSecondStore();
+  for (const QString& ix : indexes) {
+    auto q = opened->exec(Database::Main, "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?", {ix});
+    ASSERT_TRUE(q.ok() && q.value().next()) << ix.toStdString();
+    EXPECT_TRUE(q.value().value(0).toString().contains("COLLATE STROKE")) << ix.toStdString();
+  }
+  ASSERT_TRUE(opened->insert("tabyzinfo", {{"业主代号", "A"}}).ok());
+  EXPECT_FALSE(opened->insert("tabyzinfo", {{"业主代号", "A"}}).ok());
+  EXPECT_TRUE(opened->insert("tabyzinfo", {{"业主代号", "a"}}).ok());
 }
 
 // Rows another tool writes with trailing blanks while the program runs compare equal apart from

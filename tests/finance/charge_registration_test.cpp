@@ -198,7 +198,7 @@ TEST_F(ChargeRegistrationTest, OtherFeeWithItsItemList) {
   items->setCurrentIndex(items->findText("停车费"));
   emit items->activated(items->currentIndex());
   EXPECT_EQ(text(Kind::Other, "收费标准："), "50.00");
-  EXPECT_EQ(text(Kind::Other, "计费起始日期："), "03.22.03");
+  EXPECT_EQ(text(Kind::Other, "计费起始日期"), "03.22.03");
   type(Kind::Other, "应收金额：", "150");
   click(page(Kind::Other), "保   存");
   auto row = t.store().first(Select("tabothermoney")).value();
@@ -206,6 +206,62 @@ TEST_F(ChargeRegistrationTest, OtherFeeWithItsItemList) {
   EXPECT_EQ(row->value("收费编号").toString(), "QTF00001");
   EXPECT_EQ(row->value("科目名称").toString(), "停车费");
   EXPECT_EQ(row->value("应收金额").toDouble(), 150);
+}
+
+// Choosing another house empties every page, the entry's inputs included: after an entry
+// cancelled and after a charge saved, on each of the five pages, the next house shows none of
+// the first house's readings, amounts, end date or item, only its own page values. The dates
+// are captioned "计费起始日期" and "计费终止日期" on every page.
+TEST_F(ChargeRegistrationTest, ChoosingAHouseEmptiesThePageAfterAnEntry) {
+  const QString next = "阳光小区1号楼1104";
+  Store& s = t.store();
+  ASSERT_TRUE(s.insert("tabfwinfo", {{"房间编号", next}, {"大楼名称", "1号楼"}, {"房主姓名", "王五"}, {"建筑面积", 60.0}}).ok());
+  ASSERT_TRUE(s.insert("tabyzinfo", {{"业主代号", next}, {"购入房编号", next}, {"是否进住", "已进住"},
+                                     {"进住日期", QDate(2004, 5, 1)}}).ok());
+  ASSERT_TRUE(s.insert("tabkmsd", {{"科目名称", "停车费"}, {"费用标准", 50.0}}).ok());
+  for (const charges::KindDef& k : charges::kinds()) {
+    for (const bool saved : {false, true}) {
+      SCOPED_TRACE(k.page.toStdString() + (saved ? " saved" : " cancelled"));
+      const Kind kind = k.kind;
+      const QString colon = k.metered ? "" : "：";
+      open();
+      clickHouse(kHouse);
+      screen->pages()->setCurrentIndex(int(kind));
+      pay(kind);
+      if (k.metered) type(kind, "本月读数", "35");
+      if (kind == Kind::Other) {
+        auto* items = inputAs<QComboBox>(page(kind), "科目名称：");
+        ASSERT_NE(items, nullptr);
+        items->setCurrentIndex(items->findText("停车费"));
+        emit items->activated(items->currentIndex());
+        type(kind, "应收金额：", "150");
+      }
+      type(kind, "实收金额：", "87.5");
+      type(kind, "计费终止日期", "04.30.03");
+      click(page(kind), saved ? "保   存" : "取   消");
+
+      clickHouse(next);
+      EXPECT_EQ(text(kind, "实收金额："), "0.00");
+      EXPECT_EQ(text(kind, "应收金额" + colon), "0.00");
+      EXPECT_EQ(inputAs<DateBox>(page(kind), "计费终止日期")->date(), QDate());
+      if (k.metered) {
+        EXPECT_EQ(text(kind, "本月读数"), "0.00");
+        EXPECT_EQ(text(kind, "使用数"), "0.00");
+        EXPECT_EQ(text(kind, "上月读数"), "0.00");
+      }
+      if (kind == Kind::Heating) {
+        EXPECT_EQ(text(kind, "建筑面积："), "60.00");
+      }
+      if (kind == Kind::Other) {
+        EXPECT_EQ(inputAs<QComboBox>(page(kind), "科目名称：")->currentIndex(), -1);
+        EXPECT_EQ(text(kind, "收费标准："), "0.00");
+        EXPECT_EQ(inputAs<DateBox>(page(kind), "计费起始日期")->date(), QDate());
+      } else {
+        EXPECT_EQ(text(kind, "计费起始日期"), "05.01.04");  // the move-in date of the next house
+      }
+      EXPECT_EQ(text(kind, "户主姓名" + colon), "王五");
+    }
+  }
 }
 
 // After another estate is chosen the house list is empty: "交   费" is disabled until a house

@@ -62,6 +62,64 @@ TEST(Inputs, BlankDateBoxFillsFromItsFirstPositionHoweverItGetsTheFocus) {
   }
 }
 
+// A number box showing zero or the program's fill takes the typed number in place of it,
+// however the focus comes; one reached by Tab or the program selects what it shows; a value the
+// user typed is clicked into as any text. A date box showing a date fills from its first
+// position when it gets the focus, a click included; clicked again, it places the cursor.
+TEST(Inputs, BoxesShowingAValueTakeTheTypingInItsPlace) {
+  enum class Shows { Zero, Fill, Typed };
+  const struct {
+    const char* way;
+    Shows shows;
+    const char* keys;
+    const char* result;
+  } cases[] = {
+      {"click", Shows::Zero, "2.5", "2.5"},     {"setFocus", Shows::Zero, "2.5", "2.5"},
+      {"Tab", Shows::Zero, "2.5", "2.5"},       {"click", Shows::Fill, "7", "7"},
+      {"setFocus", Shows::Fill, "7", "7"},      {"Tab", Shows::Typed, "7", "7"},
+      {"setFocus", Shows::Typed, "7", "7"},     {"click", Shows::Typed, "7", nullptr},  // not replaced
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.way) + " " + c.keys);
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* box = new NumericBox(8, 2, &window);
+    box->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (c.shows == Shows::Fill) box->setValue(35);
+    if (c.shows == Shows::Typed) {
+      box->setFocus();
+      QTest::keyClicks(box, "35");
+      ASSERT_EQ(box->text(), "35");
+    }
+    other->setFocus();
+    if (QString(c.way) == "click") QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    else box->setFocus(QString(c.way) == "Tab" ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClicks(box, c.keys);
+    if (c.result) EXPECT_EQ(box->text(), c.result);
+    else EXPECT_TRUE(box->text().contains("3") && box->text().contains("5") && box->text().size() == 3) << box->text().toStdString();
+  }
+
+  QWidget window;
+  auto* other = new QLineEdit(&window);
+  auto* date = new DateBox(2026, &window);
+  date->move(0, 40);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  date->setDate(QDate(2026, 12, 22));
+  other->setFocus();
+  QTest::mouseClick(date, Qt::LeftButton, {}, date->rect().center());
+  QTest::keyClicks(date, "04.01.03");
+  EXPECT_EQ(date->date(), std::optional(QDate(2003, 4, 1)));
+  // A click into the box that has the focus places the cursor: the day alone is typed over.
+  QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->fontMetrics().horizontalAdvance("0") * 4, date->height() / 2));
+  EXPECT_FALSE(date->hasSelectedText());
+}
+
 TEST(Inputs, NumericBoxTakesOnlyTheFieldsDigits) {
   NumericBox box(FieldDef{"实收金额", FieldKind::Numeric, 0, 5, 2});
   box.clear();

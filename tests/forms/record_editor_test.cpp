@@ -278,6 +278,78 @@ TEST_F(RecordEditorTest, NextOnAnEmptyTableDisablesTheWholeGroup) {
   for (const QString b : {"第一个", "上一个", "下一个", "最后一个"}) EXPECT_FALSE(enabled(b)) << b.toStdString();
 }
 
+// After "下一个" on an empty table has turned the navigation off, the records saved afterwards
+// bring it back, and so does a deletion at the first record, in both styles.
+TEST_F(RecordEditorTest, NavigationFollowsTheRecordsAfterSavesAndDeletions) {
+  struct Style {
+    RecordEditorConfig config;
+    QStringList navigation;  // first, previous, next, last
+    QString key, name;       // the key's and a required input's labels
+    bool askBeforeSaving;
+    QString saved;
+  };
+  const Style styles[] = {
+      {complaintConfig(), {"第一个", "上一个", "下一个", "最后一个"}, "投诉编号：", "投诉人：", false, "数据保存完毕！"},
+      {staffConfig(), {"|<", "<", ">", ">|"}, "员工编号：", "姓名：", true, "数据保存完毕"},
+  };
+  for (const Style& style : styles) {
+    SCOPED_TRACE(style.config.title.toStdString());
+    RecordEditor* e = open(style.config);
+    auto navigation = [&] {
+      QString on;
+      for (const QString& b : style.navigation) on += enabled(b) ? '1' : '0';
+      return on;
+    };
+    t.dialogs().expect(Box::Exclamation, "管理窗口", "已经是最后一条记录");
+    click(e, style.navigation[2]);
+    ASSERT_EQ(navigation(), "0000");
+    for (const char* person : {"张三", "李四"}) {
+      click(e, "添加");
+      typeInto(input(e, style.name), person);
+      if (input(e, "投诉时间：")) typeInto(input(e, "投诉时间："), "120526");
+      if (style.askBeforeSaving) t.dialogs().expect(Box::Question, "员工管理", "确定要保存吗？");
+      t.dialogs().expect(Box::Exclamation, "操作成功！", style.saved);
+      click(e, "保存");
+      ASSERT_TRUE(t.dialogs().allShown());
+      EXPECT_EQ(navigation(), "1111");
+    }
+    click(e, style.navigation[1]);  // from the second record saved to the first
+    EXPECT_EQ(text(style.name), "张三");
+    EXPECT_EQ(navigation(), "1111");
+    // At the end the end rule holds as ever.
+    click(e, style.navigation[3]);
+    EXPECT_EQ(navigation(), "1100");
+    // A deletion: the record after takes its place and the navigation comes back; with none
+    // left it is as at opening on an empty table.
+    for (const QString left : {"李四", ""}) {
+      click(e, style.navigation[0]);  // first and previous off
+      t.dialogs().expect(Box::Question, "", "确定要删除吗？").expect(Box::Exclamation, "操作成功！", "删除完毕");
+      click(e, "删除");
+      ASSERT_TRUE(t.dialogs().allShown());
+      EXPECT_EQ(text(style.name), left);
+      EXPECT_EQ(navigation(), "1111");
+    }
+    t.dialogs().expect(Box::Exclamation, "管理窗口", "已经是最后一条记录");
+    click(e, style.navigation[2]);
+    EXPECT_EQ(navigation(), "0000");
+  }
+}
+
+// The focus the program gives to an input selects its text, as Tab does: after "修改" what
+// is typed replaces the first input's value.
+TEST_F(RecordEditorTest, ModifySelectsTheFirstInputsText) {
+  addComplaint("TS00001", "马保安");
+  RecordEditor* e = open(complaintConfig());
+  e->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+  click(e, "修改");
+  auto* person = inputAs<QLineEdit>(e, "投诉人：");
+  ASSERT_TRUE(person->hasFocus());
+  EXPECT_EQ(person->selectedText(), "马保安");
+  QTest::keyClicks(person, "X");
+  EXPECT_EQ(person->text(), "X");
+}
+
 TEST_F(RecordEditorTest, BrowseRowBecomesCurrentWhenTheEntryWindowIsActiveAgain) {
   for (int i = 1; i <= 3; ++i) addComplaint(QString("TS0000%1").arg(i), QString("住户%1").arg(i));
   RecordEditor* e = open(complaintConfig());
@@ -439,12 +511,38 @@ TEST_F(RecordEditorTest, NumberTakenByAnotherWorkstationGetsTheNextFreeNumber) {
   ASSERT_TRUE(second->insertNumbered(kTable, {{"投诉人", "别的工作站"}, {"投诉时间", QDate(2026, 12, 2)}}, "TS").ok());
   typeInto(input(e, "投诉人："), "李四");
   typeInto(input(e, "投诉时间："), "120526");
-  t.dialogs().expect(Box::Exclamation, "操作成功！", "数据保存完毕！");
+  // The operator is told that the number shown went to another workstation, and which it is now.
+  t.dialogs().expect(Box::Exclamation, "操作成功！", "数据保存完毕！（编号TS00002已被其他工作站使用，本记录的编号为TS00003）");
   click(e, "保存");
+  EXPECT_TRUE(t.dialogs().allShown());
   EXPECT_EQ(keys(), (QStringList{"TS00001", "TS00002", "TS00003"}));
   EXPECT_EQ(stored("TS00002").value("投诉人").toString(), "别的工作站");
   EXPECT_EQ(stored("TS00003").value("投诉人").toString(), "李四");
   EXPECT_EQ(text("投诉编号："), "TS00003");  // the number given is shown
+}
+
+// The six-button style says so too; a number saved as shown gets the plain message.
+TEST_F(RecordEditorTest, SixButtonSaveNamesTheNumberStoredWhenTheShownOneWasTaken) {
+  auto second = t.openSecondStore();
+  ASSERT_TRUE(second);
+  RecordEditor* e = open(staffConfig());
+  for (const bool taken : {true, false}) {
+    SCOPED_TRACE(taken ? "taken" : "free");
+    click(e, "添加");
+    const QString shown = text("员工编号：");
+    if (taken) {
+      ASSERT_TRUE(second->insertNumbered("tabyginfo", {{"姓名", "别的工作站"}}, "YG").ok());
+    }
+    typeInto(input(e, "姓名："), "李四");
+    const QString stored = taken ? "YG00002" : "YG00003";
+    t.dialogs()
+        .expect(Box::Question, "员工管理", "确定要保存吗？")
+        .expect(Box::Exclamation, "操作成功！",
+                taken ? "数据保存完毕（编号" + shown + "已被其他工作站使用，本记录的编号为" + stored + "）" : "数据保存完毕");
+    click(e, "保存");
+    EXPECT_TRUE(t.dialogs().allShown());
+    EXPECT_EQ(text("员工编号："), stored);
+  }
 }
 
 // A write lock held by another workstation: the save and the deletion report it and write

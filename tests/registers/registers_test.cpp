@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/store.h"
+#include "forms/common/record_cursor.h"
 #include "registers/buildings.h"
 #include "registers/estates.h"
 #include "registers/houses.h"
@@ -123,6 +124,26 @@ TEST_F(RegistersTest, HousesOfABuildingByItsNameAloneAndCountedByFree) {
     EXPECT_EQ(c.value().free, free) << names.join(',').toStdString();
     EXPECT_EQ(c.value().taken, taken) << names.join(',').toStdString();
   }
+}
+
+// The houses of equally named buildings of two estates, as the house registration moves through
+// them: by house key in the text order (阳光 before 明珠: 阳 has 6 strokes, 明 8, though 明 comes
+// first in bytes), forwards and back, whatever order they were stored in.
+TEST_F(RegistersTest, HousesOfBuildingsGoInTheTextOrderOfTheirKeys) {
+  for (const char* estate : {"明珠", "阳光"})
+    for (const char* room : {"1102", "1101"}) addHouse(estate, "1号楼", room);
+  const QStringList expected{"阳光1号楼1101", "阳光1号楼1102", "明珠1号楼1101", "明珠1号楼1102"};
+  RecordCursor cursor(t.store(), tableDef(houses::kTable));
+  cursor.setSelection(houses::ofBuildings({"1号楼"}), houses::kKey);
+  const auto key = [&] { return cursor.current()->value(houses::kKey).toString(); };
+  QStringList forwards, backwards;
+  ASSERT_TRUE(cursor.first().value());
+  do forwards << key();
+  while (cursor.next().value() == RecordCursor::Step::Moved);
+  EXPECT_EQ(forwards, expected);
+  do backwards.prepend(key());
+  while (cursor.previous().value() == RecordCursor::Step::Moved);
+  EXPECT_EQ(backwards, expected);
 }
 
 TEST_F(RegistersTest, OperatorsAsTheLoginReadsThem) {

@@ -124,6 +124,25 @@ TEST_F(OwnerQueriesTest, OwnersByClickedBuildingAndByHouse) {
   EXPECT_EQ(results(), (QStringList{"东苑B1102"}));
 }
 
+// Owner codes are house keys and go in the text order, not in byte order: 阳光 (阳, 6 strokes)
+// before 明珠 (明, 8 strokes), though 明 comes first in bytes; 西 and 阳 have 6 strokes each.
+TEST_F(OwnerQueriesTest, OwnersGoInTheTextOrderOfTheirCodes) {
+  Store& s = t.store();
+  for (const char* e : {"明珠", "阳光"}) {
+    const QString key = QString(e) + "1号楼1101";
+    ASSERT_TRUE(s.insert("tabxqinfo", {{"小区编号", e}, {"小区名称", e}}).ok());
+    ASSERT_TRUE(s.insert("tabdlinfo", {{"大楼编号", QString(e) + "1"}, {"大楼名称", "1号楼"}, {"所属区域", e}}).ok());
+    ASSERT_TRUE(s.insert("tabfwinfo", {{"房间编号", key}, {"小区名称", e}, {"大楼名称", "1号楼"}, {"房间号码", "1101"}}).ok());
+    ASSERT_TRUE(s.insert("tabyzinfo", {{"业主代号", key}, {"业主姓名", "主" + key}, {"购入房编号", key}, {"大楼名称", "1号楼"}}).ok());
+  }
+  open("业主信息查询");
+  search("业主姓名", "All");
+  EXPECT_EQ(results(), (QStringList{"东苑B1101", "东苑B1102", "东苑C0101", "西苑B1101", "阳光1号楼1101", "明珠1号楼1101"}));
+  chooseEstate("明珠");
+  chooseBuilding(0);
+  EXPECT_EQ(results(), (QStringList{"阳光1号楼1101", "明珠1号楼1101"}));
+}
+
 TEST_F(OwnerQueriesTest, SearchCoversTheWholeTableWithItsMessages) {
   open("人口信息查询");
   chooseEstate("东苑");

@@ -2,10 +2,10 @@
 // house, the owner commands with their refusals, the member commands, and two workstations.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
@@ -13,6 +13,7 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include "data/store.h"
+#include "forms/common/inputs.h"
 #include "registers/houses.h"
 #include "registers/members.h"
 #include "registers/owners.h"
@@ -131,9 +132,9 @@ TEST_F(OwnerRegistrationTest, OpensFourWindowsWithTheirCaptionsHeadersAndDates) 
   EXPECT_EQ(button(w, "添加新业主")->toolTip(), "请先选择房屋编号");
   EXPECT_EQ(button(w, "删除业主信息")->toolTip(), "请先选择要删除的业主代号");
   for (const char* label : {"签约日期：", "进住起始日期：", "进住日期：", "进住截止日期："}) {
-    auto* picker = inputAs<QDateEdit>(ownerWindow(), label);
+    auto* picker = inputAs<DateBox>(ownerWindow(), label);
     ASSERT_TRUE(picker) << label;
-    EXPECT_EQ(picker->date(), QDate(2003, 3, 22));
+    EXPECT_EQ(picker->date(), std::optional(QDate(2003, 3, 22)));
     EXPECT_EQ(picker->text(), "03.22.03");  // the program's date format
   }
 }
@@ -226,6 +227,69 @@ TEST_F(OwnerRegistrationTest, ChangingRenamesTheHeadOnlyAndDeletingFreesTheHouse
   EXPECT_EQ(house.value(houses::kState).toString(), "空闲");
   EXPECT_TRUE(house.value(houses::kFree).toBool());
   EXPECT_EQ(all(members::kTable).size(), 2);
+}
+
+// An owner whose document kind is outside the list (another tool wrote it) opens showing it,
+// and saving a change of the address alone keeps it; the next new owner is not offered it.
+TEST_F(OwnerRegistrationTest, AStoredValueOutsideAListSurvivesASaveOfAnotherChange) {
+  open();
+  chooseHouse(0);
+  saveNewOwner();
+  ASSERT_TRUE(t.store().update(owners::kTable, equals(owners::kCode, "东苑B1101"), {{owners::kDocumentKind, "护照"}}).ok());
+  openOwner();
+  auto* kind = inputAs<QComboBox>(ownerWindow(), "证件名称：");
+  ASSERT_TRUE(kind);
+  EXPECT_EQ(kind->currentText(), "护照");
+  typeInto(input(ownerWindow(), "联系地址："), "短街2号");
+  click(ownerWindow(), "确定保存业主信息");  // a changed owner: no box
+  EXPECT_TRUE(t.dialogs().allShown());
+  const Record saved = all(owners::kTable).first();
+  EXPECT_EQ(saved.value(owners::kDocumentKind).toString(), "护照");
+  EXPECT_EQ(saved.value(owners::kAddress).toString(), "短街2号");
+
+  clickHouse(1);
+  click(w, "添加新业主");
+  EXPECT_EQ(kind->currentIndex(), -1);
+  EXPECT_EQ(kind->findText("护照"), -1);
+}
+
+// A screen reader meets each list by its caption, with the chosen value as its value and
+// description, and its labelled-by relation names its label and the surrounding frame.
+TEST_F(OwnerRegistrationTest, ListsAreNamedByTheirCaptionWithTheChosenValue) {
+  open();
+  chooseHouse(0);
+  click(w, "添加新业主");
+  const struct {
+    QWidget* window;
+    const char* caption;
+    const char* value;
+    const char* frame;
+  } lists[] = {{ownerWindow(), "性别：", "女", "业主信息"},
+               {ownerWindow(), "是否进住：", "已进住", "业主信息"},
+               {memberWindow(), "婚姻状况：", "已婚", "成员信息栏："},
+               {memberWindow(), "籍贯：", "北京", "成员信息栏："}};
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.caption);
+    auto* list = inputAs<QComboBox>(l.window, QString::fromUtf8(l.caption));
+    ASSERT_TRUE(list);
+    if (list->isEditable()) typeInto(list, QString::fromUtf8(l.value));
+    else list->setCurrentIndex(list->findText(QString::fromUtf8(l.value)));
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(list);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->role(), QAccessible::ComboBox);
+    EXPECT_EQ(reader->text(QAccessible::Name), QString::fromUtf8(l.caption));
+    EXPECT_EQ(reader->text(QAccessible::Value), QString::fromUtf8(l.value));
+    EXPECT_EQ(reader->text(QAccessible::Description), QString::fromUtf8(l.value));
+    QStringList labels;
+    for (const auto& [other, relation] : reader->relations(QAccessible::Label)) labels << other->text(QAccessible::Name);
+    EXPECT_TRUE(labels.contains(QString::fromUtf8(l.caption))) << labels.join('|').toStdString();
+    EXPECT_TRUE(labels.contains(QString::fromUtf8(l.frame))) << labels.join('|').toStdString();
+  }
+  // The house choice's estate list too: named, not announced by the estate chosen.
+  QAccessibleInterface* estate = QAccessible::queryAccessibleInterface(w->choice()->estateList());
+  EXPECT_FALSE(estate->text(QAccessible::Name).isEmpty());
+  EXPECT_NE(estate->text(QAccessible::Name), "东苑");
+  EXPECT_EQ(estate->text(QAccessible::Value), "东苑");
 }
 
 TEST_F(OwnerRegistrationTest, AnotherEstateHidesTheOwnerAndMemberWindowsAndEmptiesTheLists) {
@@ -327,7 +391,7 @@ TEST_F(OwnerRegistrationTest, FreeTextListsTakeTypedValuesTheOthersOnlyTheirOwn)
       {"籍贯：", members::kNativePlace}, {"与户主关系：", members::kRelation}, {"国籍：", members::kNationality}};
   for (const auto& [label, field] : freeText) {
     typeInto(input(memberWindow(), label), "火星");
-    EXPECT_EQ(memberWindow()->inputs().value(field), "火星") << label;
+    EXPECT_EQ(memberWindow()->inputs()->value(field).toString(), "火星") << label;
   }
   for (const char* label : {"性别：", "文化程度：", "婚姻状况：", "职业：", "职称："}) {
     auto* list = inputAs<QComboBox>(memberWindow(), label);

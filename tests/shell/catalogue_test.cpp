@@ -74,7 +74,7 @@ TEST(Catalogue, AnUnknownNameIsReportedAndOpensNothing) {
 }
 
 TEST(Catalogue, EachRightHasOneDepartmentAndALogicalColumnOfTheOperatorTable) {
-  const TableDef& operators = tableDef(QStringLiteral("tabpurview"));
+  const TableDef& operatorTable = tableDef(QStringLiteral("tabpurview"));
   QSet<QString> rightNames;
   for (int i = 0; i < kRightCount; ++i) {
     const Right right = static_cast<Right>(i);
@@ -84,14 +84,14 @@ TEST(Catalogue, EachRightHasOneDepartmentAndALogicalColumnOfTheOperatorTable) {
     const Department& d = departmentOf(right);
     SCOPED_TRACE(d.caption.toStdString());
     // The operator table names each right's field after its department.
-    EXPECT_EQ(d.column, d.caption);
-    const FieldDef* field = operators.field(d.column);
+    EXPECT_EQ(operators::rightField(right), d.caption);
+    const FieldDef* field = operatorTable.field(operators::rightField(right));
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->kind, FieldKind::Logical);
     rightNames << d.rightName;
   }
   EXPECT_EQ(rightNames.size(), kRightCount);
-  const auto logical = std::count_if(operators.fields.begin(), operators.fields.end(),
+  const auto logical = std::count_if(operatorTable.fields.begin(), operatorTable.fields.end(),
                                      [](const FieldDef& f) { return f.kind == FieldKind::Logical; });
   EXPECT_EQ(logical, kRightCount);  // no right column without its department
 }

@@ -12,6 +12,7 @@ const char* boxName(Box kind) {
     case Box::Information: return "information";
     case Box::Error: return "error";
     case Box::OpenFile: return "open-file";
+    case Box::SaveFile: return "save-file";
   }
   return "?";
 }
@@ -29,6 +30,11 @@ RecordingDialogs& RecordingDialogs::expect(Box kind, const QString& title, const
 
 RecordingDialogs& RecordingDialogs::expectOpenFile(const QString& path) {
   expected_.push_back({Box::OpenFile, {}, {}, true, path});
+  return *this;
+}
+
+RecordingDialogs& RecordingDialogs::expectSaveFile(const QString& path) {
+  expected_.push_back({Box::SaveFile, {}, {}, true, path});
   return *this;
 }
 
@@ -52,6 +58,17 @@ QString RecordingDialogs::openFile(QWidget*, const QString& title, const QString
   shown_.push_back({Box::OpenFile, title, {}});
   if (expected_.empty() || expected_.front().kind != Box::OpenFile) {
     ADD_FAILURE() << "unexpected open-file dialog: " << title.toStdString();
+    return {};
+  }
+  const QString path = expected_.front().path;
+  expected_.pop_front();
+  return path;
+}
+
+QString RecordingDialogs::saveFile(QWidget*, const QString& title, const QString&) {
+  shown_.push_back({Box::SaveFile, title, {}});
+  if (expected_.empty() || expected_.front().kind != Box::SaveFile) {
+    ADD_FAILURE() << "unexpected save-file dialog: " << title.toStdString();
     return {};
   }
   const QString path = expected_.front().path;

@@ -10,7 +10,7 @@
 
 namespace quorvane::test {
 
-enum class Box { Exclamation, Question, Stop, Information, Error, OpenFile };
+enum class Box { Exclamation, Question, Stop, Information, Error, OpenFile, SaveFile };
 const char* boxName(Box kind);
 
 struct ShownBox {
@@ -27,6 +27,8 @@ class RecordingDialogs : public Dialogs {
   RecordingDialogs& expect(Box kind, const QString& title, const QString& text, bool yes = true);
   // The next open-file dialog answers with this path ("" = cancelled).
   RecordingDialogs& expectOpenFile(const QString& path);
+  // The next save-file dialog answers with this path ("" = cancelled).
+  RecordingDialogs& expectSaveFile(const QString& path);
   // True when every expected box has been shown.
   bool allShown() const { return expected_.empty(); }
   const std::vector<ShownBox>& shown() const { return shown_; }
@@ -38,6 +40,7 @@ class RecordingDialogs : public Dialogs {
   void information(QWidget*, const QString& title, const QString& text) override { take(Box::Information, title, text); }
   void error(QWidget*, const QString& title, const QString& text) override { take(Box::Error, title, text); }
   QString openFile(QWidget*, const QString& title, const QString& filter) override;
+  QString saveFile(QWidget*, const QString& title, const QString& filter) override;
 
  private:
   struct Expected {

@@ -9,12 +9,10 @@
 #include <QTest>
 
 #include "forms/common/record_cursor.h"
-#include "shell/departments.h"
 #include "shell/operator_login.h"
 #include "registers/operators.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
-#include "system/operator_accounts.h"
 #include "system/operator_management.h"
 
 namespace quorvane::test {

@@ -23,7 +23,7 @@
 #include "shell/screen_list.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
-#include "system/operator_accounts.h"
+#include "registers/operators.h"
 #include "system/permission_settings.h"
 
 namespace quorvane::test {

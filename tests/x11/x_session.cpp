@@ -55,7 +55,12 @@ bool waitActive(QWidget* window, int ms) {
 
 void click(QWidget* widget, QPoint at) {
   const QPoint global = widget->mapToGlobal(at);
-  run(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click", "1"});
+  // A move with --sync waits for the pointer to move: a pointer already there is only clicked.
+  const QString where = run(QStringLiteral("xdotool"), {"getmouselocation", "--shell"});
+  if (where.contains(QStringLiteral("X=%1\n").arg(global.x())) && where.contains(QStringLiteral("Y=%1\n").arg(global.y())))
+    run(QStringLiteral("xdotool"), {"click", "1"});
+  else
+    run(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click", "1"});
 }
 
 void type(const QString& text) { run(QStringLiteral("xdotool"), {"type", "--delay", "20", text}); }

@@ -15,10 +15,11 @@
 
 #include "data/formats.h"
 #include "data/grid_model.h"
-#include "data/store.h"
 #include "forms/common/generation_window.h"  // addLabelled
+#include "forms/common/focus.h"
 #include "forms/common/inputs.h"
 #include "forms/common/record_grid.h"
+#include "registers/code_values.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
@@ -141,8 +142,6 @@ void CodeListEditor::build() {
 
 QString CodeListEditor::valueText() const { return valueBox_->text().trimmed(); }
 
-Condition CodeListEditor::currentEntry() const { return rowidIs(current_); }
-
 void CodeListEditor::setAdding(bool adding) {
   adding_ = adding;
   firstButton_->setText(adding ? kSave : kAdd);
@@ -157,22 +156,20 @@ void CodeListEditor::firstButtonPressed() {
     showCurrentInGrid();
     return;
   }
-  Record entry = blankRecord(table_);
-  auto rowid = ctx().store().insert(table_.name, entry);
-  if (!rowid) {
-    reportFailure(rowid.error(), QStringLiteral("暂时不能添加"));
+  auto entry = codes::addBlankEntry(ctx().store(), table_);
+  if (!entry) {
+    reportFailure(entry.error(), QStringLiteral("暂时不能添加"));
     return;
   }
   setAdding(true);
-  entry.insert(QStringLiteral("rowid"), rowid.value());
   refreshGrid();
-  bind(entry);
+  bind(entry.value());
   // The new entry's numbers are 0 until typed; their boxes start empty.
   for (const BoundNumber& n : numbers_) {
     n.box->clear();
     n.box->setModified(false);
   }
-  valueBox_->setFocus();
+  giveFocus(valueBox_);
 }
 
 void CodeListEditor::secondButtonPressed() {
@@ -193,7 +190,7 @@ void CodeListEditor::secondButtonPressed() {
   // The entry the user asked to delete is gone unless its stored value is not what the box
   // showed (text another program wrote that this program cannot show as it is stored).
   if (asked >= 0) {
-    auto left = ctx().store().first(Select(table_).where(rowidIs(asked)));
+    auto left = codes::entryAt(ctx().store(), table_, asked);
     if (!left) return reportFailure(left.error(), QStringLiteral("暂时不能读取"));
     if (left.value()) {
       ctx().dialogs().exclamation(
@@ -230,11 +227,11 @@ bool CodeListEditor::valueChangeApproved() {
 bool CodeListEditor::deleteByValue(const QString& value) {
   // One exclusive write: the matching entries and the blank ones go together, and their space
   // is given back at once.
-  return removed(ctx().store().removeWithBlanks(table_.name, config_.valueField, value), QStringLiteral("暂时不能删除"));
+  return removed(codes::removeValue(ctx().store(), table_, config_.valueField, value), QStringLiteral("暂时不能删除"));
 }
 
 bool CodeListEditor::deleteBlankEntries(const QString& whenBusy) {
-  return removed(ctx().store().remove(table_.name, isBlank(config_.valueField)), whenBusy);
+  return removed(codes::removeBlankEntries(ctx().store(), table_, config_.valueField), whenBusy);
 }
 
 bool CodeListEditor::removed(const StoreResult<int>& result, const QString& whenBusy) {
@@ -244,7 +241,7 @@ bool CodeListEditor::removed(const StoreResult<int>& result, const QString& when
 
 void CodeListEditor::rebind() {
   refreshGrid();
-  auto first = ctx().store().first(Select(table_));
+  auto first = codes::firstEntry(ctx().store(), table_);
   if (!first) reportFailure(first.error(), QStringLiteral("暂时不能读取"));
   bind(first ? first.value() : std::nullopt);
 }
@@ -287,7 +284,7 @@ void CodeListEditor::showCurrentInGrid() {
 void CodeListEditor::rowChosen(int row) {
   const qint64 rowid = model_->rowidAt(row);
   writePending();
-  auto entry = ctx().store().first(Select(table_).where(rowidIs(rowid)));
+  auto entry = codes::entryAt(ctx().store(), table_, rowid);
   if (!entry) {
     reportFailure(entry.error(), QStringLiteral("暂时不能读取"));
     return;
@@ -325,7 +322,7 @@ void CodeListEditor::writePending() {
 }
 
 bool CodeListEditor::writeValues(const Record& values) {
-  auto changed = ctx().store().update(table_.name, currentEntry(), values);
+  auto changed = codes::changeEntry(ctx().store(), table_, current_, values);
   if (!changed) {
     reportFailure(changed.error(), QStringLiteral("暂时不能修改"));
     bind(shown_);  // the inputs show the entry as it is stored

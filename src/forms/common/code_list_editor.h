@@ -104,7 +104,6 @@ class CodeListEditor : public ScreenWindow {
   // Reads the grid again without taking the row it lands on for a choice of the user.
   void refreshGrid();
   void reportFailure(const StoreError& error, const QString& whenBusy);
-  Condition currentEntry() const;
 
   CodeListConfig config_;
   const TableDef& table_;

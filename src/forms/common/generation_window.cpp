@@ -4,7 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "data/store.h"
+#include "forms/common/focus.h"
+#include "registers/records.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
@@ -55,17 +56,17 @@ void GenerationWindow::showEvent(QShowEvent* event) {
   setTabOrder(lastInput, start_);
   setTabOrder(start_, back_);
   if (firstInput && (!focusWidget() || focusWidget() == start_ || focusWidget() == back_))
-    firstInput->setFocus(Qt::TabFocusReason);
+    giveFocus(firstInput);
 }
 
 bool GenerationWindow::confirm(const QString& question, QWidget* focusOnNo) {
   if (ctx_.dialogs().question(this, boxTitle_, question)) return true;
-  focusOnNo->setFocus();
+  giveFocus(focusOnNo);
   return false;
 }
 
 bool GenerationWindow::insertMissing(const QString& table, const QVector<Record>& records) {
-  auto inserted = ctx_.store().insertMissing(table, records);
+  auto inserted = records::insertMissing(ctx_.store(), tableDef(table), records);
   if (!inserted) {
     ctx_.reportError(this, inserted.error());
     return false;

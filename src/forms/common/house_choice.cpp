@@ -111,7 +111,7 @@ HouseChoice::HouseChoice(AppContext& ctx, HouseChoiceConfig config, QWidget* par
   };
 
   estate_ = new QComboBox(holder);
-  estate_->setAccessibleName(config_.estateCaption.isEmpty() ? config_.frame : config_.estateCaption);
+  nameList(estate_, config_.estateCaption.isEmpty() ? config_.frame : config_.estateCaption);
   captioned(config_.estateCaption, estate_);
   if (GridModel* b = model_->buildings()) {
     buildingGrid_ = makeRecordGrid(ctx, b, config_.buildingCaption, holder);

@@ -1,6 +1,11 @@
 #include "forms/common/inputs.h"
 
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QProxyStyle>
+#include <QToolButton>
 #include <QRegularExpressionValidator>
 #include <algorithm>
 
@@ -163,6 +168,10 @@ std::optional<QDate> DateBox::date() const { return parseDate(text(), referenceY
 
 void DateBox::setDate(const QDate& date) { setText(formatDate(date)); }
 
+// The whole text selected, the cursor at its start: the first key typed replaces it and the
+// mask puts the digits from the first position on.
+void DateBox::selectFromStart() { setSelection(text().size(), -text().size()); }
+
 // Nothing typed yet: the text holds only the mask's separators.
 bool DateBox::blank() const {
   const QString t = text();
@@ -171,12 +180,67 @@ bool DateBox::blank() const {
 
 void DateBox::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  if (blank()) setCursorPosition(0);
+  const Qt::FocusReason reason = event->reason();
+  focusedByClick_ = reason == Qt::MouseFocusReason;
+  // Coming back to the window or from a menu keeps the cursor where the user left it.
+  if (blank() || (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)) selectFromStart();
 }
 
 void DateBox::mousePressEvent(QMouseEvent* event) {
   QLineEdit::mousePressEvent(event);
-  if (blank()) setCursorPosition(0);
+  if (focusedByClick_ || blank()) selectFromStart();
+  focusedByClick_ = false;
+}
+
+namespace {
+// The calendar of a date box: a pop-up that shows the box's date and gives back the day clicked.
+class CalendarButton : public QToolButton {
+ public:
+  CalendarButton(DateBox* box, const QDate& today, QWidget* parent) : QToolButton(parent), box_(box), today_(today) {
+    setText(QStringLiteral("…"));
+    setToolTip(QStringLiteral("日历"));
+    setAccessibleName(QStringLiteral("日历"));
+    setFocusPolicy(Qt::NoFocus);  // Tab goes from date box to date box; the calendar is for the mouse
+    connect(this, &QToolButton::clicked, this, &CalendarButton::open);
+  }
+
+ private:
+  void open() {
+    auto* calendar = new QCalendarWidget(this);
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    calendar->setGridVisible(true);
+    const std::optional<QDate> shown = box_->date();
+    calendar->setSelectedDate(shown && shown->isValid() ? *shown : today_);
+    // A day clicked, or chosen with the arrows and Enter, is the box's date.
+    auto pick = [this, calendar](const QDate& day) {
+      box_->setDate(day);
+      box_->setModified(true);
+      calendar->close();
+      box_->setFocus(Qt::PopupFocusReason);
+    };
+    connect(calendar, &QCalendarWidget::clicked, box_, pick);
+    connect(calendar, &QCalendarWidget::activated, box_, pick);
+    calendar->adjustSize();
+    calendar->move(box_->mapToGlobal(QPoint(0, box_->height())));
+    calendar->show();
+    calendar->setFocus();
+  }
+
+  DateBox* box_;
+  QDate today_;
+};
+}  // namespace
+
+QWidget* withCalendar(DateBox* box, const QDate& today) {
+  auto* holder = new QWidget(box->parentWidget());
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  box->setParent(holder);
+  row->addWidget(box, 1);
+  row->addWidget(new CalendarButton(box, today, holder));
+  return holder;
 }
 
 NumericBox::NumericBox(const FieldDef& field, QWidget* parent) : NumericBox(field.digits, field.decimals, parent) {}
@@ -187,10 +251,29 @@ NumericBox::NumericBox(int digits, int decimals, QWidget* parent) : QLineEdit(pa
   setValidator(new DigitsValidator(QRegularExpression(pattern), this));
   setAlignment(Qt::AlignRight);
   setValue(0);
+  connect(this, &QLineEdit::textEdited, this, [this] { filled_ = false; });
 }
 
 double NumericBox::value() const { return text().toDouble(); }
 
-void NumericBox::setValue(double value) { setText(formatNumber(value, decimals_)); }
+void NumericBox::setValue(double value) {
+  setText(formatNumber(value, decimals_));
+  filled_ = true;
+  if (hasFocus()) selectAll();  // filled while the user is in it: the next key replaces the fill
+}
+
+bool NumericBox::typingReplaces() const { return filled_ || value() == 0; }
+
+void NumericBox::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  const Qt::FocusReason reason = event->reason();
+  const bool movedHere = reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+  if (movedHere || typingReplaces()) selectAll();
+}
+
+void NumericBox::mousePressEvent(QMouseEvent* event) {
+  QLineEdit::mousePressEvent(event);
+  if (typingReplaces() && event->button() == Qt::LeftButton) selectAll();
+}
 
 }  // namespace quorvane

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "forms/common/inputs.h"
+#include "forms/common/value_lists.h"
 
 namespace quorvane {
 
@@ -12,16 +13,12 @@ QueryConditionInputs::QueryConditionInputs(const QStringList& fields, const QStr
       operatorList_(new QComboBox(this)),
       valueBox_(new QLineEdit(this)) {
   fieldList_->addItems(fields);
-  fieldList_->setAccessibleName(QStringLiteral("查询字段"));
-  operatorList_->setAccessibleName(QStringLiteral("查询运算符"));
+  // The lists carry names of their own, so a screen reader is told the chosen entry beside it.
+  nameList(fieldList_, QStringLiteral("查询字段"));
+  nameList(operatorList_, QStringLiteral("查询运算符"));
   operatorList_->setMinimumContentsLength(4);
   valueBox_->setAccessibleName(QStringLiteral("查询内容"));
   limitToCharacters(valueBox_, kValueWidth);
-  // The lists carry names of their own, so a screen reader is told the chosen entry beside it.
-  for (QComboBox* list : {fieldList_, operatorList_}) {
-    connect(list, &QComboBox::currentTextChanged, list, [list](const QString& text) { list->setAccessibleDescription(text); });
-    list->setAccessibleDescription(list->currentText());
-  }
   setOperators(operators);
   connect(operatorList_, &QComboBox::currentIndexChanged, this, &QueryConditionInputs::followOperator);
 

@@ -46,7 +46,9 @@ Condition RecordCursor::beyond(const Record& r, bool forward) const {
     return raw(QStringLiteral("(%1 %2 (length(?), ?) OR (%1 = (length(?), ?) AND rowid %2 ?))").arg(key, cmp),
                {v, v, v, v, rowid}, {orderField_});
   }
-  return raw(QStringLiteral("(%1 COLLATE STROKE %2 ? OR (%1 COLLATE STROKE = ? AND rowid %2 ?))").arg(quoteName(orderField_), cmp),
+  // "f >= v AND (f > v OR rowid > r)": the first part starts the step at v on the field's
+  // text-order index instead of reading it from its beginning.
+  return raw(QStringLiteral("(%1 COLLATE STROKE %2= ? AND (%1 COLLATE STROKE %2 ? OR rowid %2 ?))").arg(quoteName(orderField_), cmp),
              {v, v, rowid}, {orderField_});
 }
 

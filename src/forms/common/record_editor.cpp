@@ -1,14 +1,13 @@
 #include "forms/common/record_editor.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "data/store.h"
 #include "forms/common/browse_window.h"
+#include "forms/common/focus.h"
 #include "forms/common/picture_box.h"
 #include "forms/common/record_cursor.h"
 #include "forms/common/value_lists.h"
@@ -23,25 +22,6 @@ QString spaced(const QString& caption, bool spacedCaptions) {
   return spacedCaptions && caption.size() == 2 ? caption.left(1) + QLatin1Char(' ') + caption.right(1) : caption;
 }
 
-// Whether the focus went from the entry window `own` to another window of the program. Pop-up
-// windows (a list's drop-down, a menu, a tool tip) belong to the window they opened over; a
-// modal box or file dialog belongs to the window whose chain of owners it stands on.
-bool isOtherWindow(const QWindow* w, const QWindow* own) {
-  switch (w->type()) {
-    case Qt::Popup:
-    case Qt::ToolTip:
-    case Qt::Drawer:
-    case Qt::SplashScreen:
-      return false;
-    default:
-      break;
-  }
-  if (w->modality() == Qt::NonModal) return true;
-  for (const QWindow* owner = w->transientParent(); owner; owner = owner->transientParent())
-    if (owner == own) return false;
-  return true;
-}
-
 const QString kSaved = QStringLiteral("数据保存完毕！");
 const QString kSucceeded = QStringLiteral("操作成功！");
 
@@ -51,6 +31,7 @@ const QString kSucceeded = QStringLiteral("操作成功！");
 struct RecordEditor::Written {
   bool inserted = false;
   qint64 rowid = -1;
+  QString key;  // the key it went in under: another number than shown when that was taken
 };
 
 RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* parent)
@@ -92,17 +73,7 @@ RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* 
   // or one of this screen's other windows (the browse window, a chooser). The window's own
   // pop-ups (drop-down lists, menus) and its boxes and file dialogs are no such window: coming
   // back from them keeps the typed values.
-  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-    if (!w) return;
-    if (w != windowHandle()) {
-      if (isOtherWindow(w, windowHandle())) away_ = Away::OtherWindow;
-      else if (away_ == Away::No) away_ = Away::Box;  // a box of a window seen meanwhile keeps that
-      return;
-    }
-    const bool back = away_ == Away::OtherWindow;
-    away_ = Away::No;
-    if (back) cameBack();
-  });
+  onReturnFromOtherWindow(this, [this] { cameBack(); });
 
   // Opening: browsing, inputs disabled, the lists read, the first record shown.
   setMode(Mode::Browsing);
@@ -232,7 +203,15 @@ void RecordEditor::savingEnded() {
   leaveEditing();
   reformSelection();
   afterWrite(Write::Saved);
+  navigationAfterWrite();
   followInBrowse(true);
+}
+
+// After a write the navigation is that of the browsing state, whatever its buttons showed
+// before (all four off after "下一个" on an empty table, for instance): the four are on, and a
+// step at either end gives its box and turns its side off, as at opening.
+void RecordEditor::navigationAfterWrite() {
+  if (navigation_->isEnabled()) navigation_->enableAll();
 }
 
 // An open browse window keeps up with this window: read again after a write, its highlight on
@@ -250,7 +229,7 @@ QString RecordEditor::questionTitle() const {
 }
 
 void RecordEditor::focusInput(const QString& field) {
-  if (QWidget* w = inputs_->input(field.isEmpty() ? inputs_->fields().value(0) : field)) w->setFocus();
+  giveFocus(inputs_->input(field.isEmpty() ? inputs_->fields().value(0) : field));
 }
 
 QWidget* RecordEditor::saveButton() const { return config_.style == EditorStyle::Toggling ? add_ : save_; }
@@ -341,7 +320,7 @@ void RecordEditor::modify() {
   enterEditing(Mode::Modifying);
   if (!config_.firstModifyInput.isEmpty()) return focusInput(config_.firstModifyInput);
   for (const QString& f : inputs_->fields())
-    if (QWidget* w = inputs_->input(f); w->isEnabled() && w->focusPolicy() != Qt::NoFocus) return w->setFocus();
+    if (QWidget* w = inputs_->input(f); w->isEnabled() && w->focusPolicy() != Qt::NoFocus) return giveFocus(w);
 }
 
 void RecordEditor::cancel() {
@@ -388,9 +367,9 @@ std::optional<RecordEditor::Written> RecordEditor::insertIfNew(Record values) {
   auto r = records::insertIfNew(ctx_.store(), table_, values, {givenNumber_, config_.prefix},
                                 [this](const Record& record) { return insertRecord(record); });
   if (!r) return fail(r.error()), std::nullopt;
-  if (!r.value().inserted) return Written{false, r.value().rowid};
+  if (!r.value().inserted) return Written{false, r.value().rowid, r.value().key};
   if (auto moved = tableCursor_->moveToRowid(r.value().rowid); !moved) fail(moved.error());
-  return Written{true, r.value().rowid};
+  return Written{true, r.value().rowid, r.value().key};
 }
 
 StoreResult<qint64> RecordEditor::insertRecord(const Record& values) {
@@ -417,7 +396,16 @@ bool RecordEditor::writeRecord(const Record& values, const QString& question, co
   auto written = insertIfNew(values);
   if (!written) return false;
   if (written->inserted) {
-    ctx_.dialogs().exclamation(this, kSucceeded, saved);
+    const QString shown = values.value(table_.key).toString();
+    if (written->key == shown) {
+      ctx_.dialogs().exclamation(this, kSucceeded, saved);
+      return true;
+    }
+    // The number shown was given out meanwhile by another workstation: the operator may have
+    // noted it already, so the box names both, and the window shows the number stored.
+    inputs_->setValue(table_.key, written->key);
+    ctx_.dialogs().exclamation(this, kSucceeded,
+                               saved + QStringLiteral("（编号%1已被其他工作站使用，本记录的编号为%2）").arg(shown, written->key));
     return true;
   }
   if (!ctx_.dialogs().question(this, questionTitle(), question)) return true;
@@ -477,6 +465,7 @@ void RecordEditor::remove() {
   ctx_.dialogs().exclamation(this, kSucceeded, QStringLiteral("删除完毕"));
   reformSelection();
   afterWrite(Write::Deleted);
+  navigationAfterWrite();
   followInBrowse(false);
 }
 
@@ -492,7 +481,7 @@ void RecordEditor::exitScreen() { leave(); }
 bool RecordEditor::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_PageDown) {
     if (QWidget* target = pageDownTarget()) {
-      target->setFocus(Qt::OtherFocusReason);
+      giveFocus(target);
       return true;
     }
   }

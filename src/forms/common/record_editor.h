@@ -198,6 +198,7 @@ class RecordEditor : public ScreenWindow {
   void enterEditing(Mode mode);
   void leaveEditing();
   void savingEnded();
+  void navigationAfterWrite();
   void saveToggling(const Record& values);
   void saveSixButton(const Record& values);
   std::optional<Written> insertIfNew(Record values);
@@ -236,8 +237,6 @@ class RecordEditor : public ScreenWindow {
   Mode mode_ = Mode::Browsing;
   bool editing_ = false;
   QString givenNumber_;     // the number given at "添加", while adding with a generated key
-  enum class Away { No, Box, OtherWindow };
-  Away away_ = Away::No;  // where the focus went when it left this window
 };
 
 // A screen that is a record editor and nothing more, defined by its configuration alone:

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "data/grid_model.h"
+#include "forms/common/grid_export.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
@@ -27,6 +28,7 @@ QTableView* makeRecordGrid(AppContext& ctx, GridModel* model, const QString& nam
     if (value == grid->verticalScrollBar()->maximum() && model->canFetchMore()) model->fetchMore();
     grid->viewport()->update();
   });
+  offerExport(ctx, grid, model);
   return grid;
 }
 

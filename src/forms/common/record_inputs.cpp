@@ -9,9 +9,15 @@
 #include "data/query.h"
 #include "forms/common/inputs.h"
 #include "forms/common/picture_box.h"
+#include "forms/common/value_lists.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
+
+namespace {
+// The item data of a list entry that shows a stored value the list does not offer.
+const QVariant kOutsideList = QStringLiteral("outside the list");
+}  // namespace
 
 RecordInputs::RecordInputs(AppContext& ctx, const TableDef& table, const QString& caption, const QVector<InputSpec>& specs,
                            QWidget* parent)
@@ -29,7 +35,8 @@ RecordInputs::RecordInputs(AppContext& ctx, const TableDef& table, const QString
     QWidget* w = make(spec, *field);
     auto* label = new QLabel(spec.label, this);
     label->setBuddy(w);
-    w->setAccessibleName(spec.label);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) nameList(combo, spec.label);
+    else w->setAccessibleName(spec.label);
     // Records are read while the inputs are closed: their text keeps its full contrast.
     // (The picture's buttons keep their dimmed look.)
     if (spec.kind != InputKind::Picture) {
@@ -38,10 +45,15 @@ RecordInputs::RecordInputs(AppContext& ctx, const TableDef& table, const QString
       palette.setColor(QPalette::Disabled, QPalette::ButtonText, palette.color(QPalette::Active, QPalette::ButtonText));
       w->setPalette(palette);
     }
-    const int row = nextRow.value(spec.column);
+    const int row = spec.row >= 0 ? spec.row : nextRow.value(spec.column);
     const Qt::Alignment top = spec.rows > 1 ? Qt::AlignTop : Qt::Alignment();
     grid->addWidget(label, row, spec.column * 2, spec.rows, 1, top | Qt::AlignRight);
-    grid->addWidget(w, row, spec.column * 2 + 1, spec.rows, 1);
+    QWidget* placed = w;
+    if (auto* date = qobject_cast<DateBox*>(w); date && spec.calendar) {
+      placed = withCalendar(date, ctx_.clock().today());
+      placed->setAccessibleName(spec.label);
+    }
+    grid->addWidget(placed, row, spec.column * 2 + 1, spec.rows, spec.columns * 2 - 1);
     nextRow[spec.column] = row + spec.rows;
     order_ << spec.field;
     inputs_.insert(spec.field, w);
@@ -59,13 +71,17 @@ QWidget* RecordInputs::make(const InputSpec& spec, const FieldDef& field) {
       combo->setEditable(spec.kind == InputKind::EditableList);
       combo->addItems(spec.values);
       combo->setCurrentIndex(-1);
-      if (combo->lineEdit()) limitToCharacters(combo->lineEdit(), field.width);
+      if (combo->lineEdit()) {
+        combo->setInsertPolicy(QComboBox::NoInsert);  // a typed text is a value, not a new entry
+        limitToCharacters(combo->lineEdit(), spec.limit > 0 ? spec.limit : field.width);
+      }
       return combo;
     }
     case InputKind::Picture:
       return new PictureBox(ctx_.dialogs(), ctx_.imagePath(QStringLiteral("emptyimage.bmp")), this);
     case InputKind::Password: {
       QLineEdit* box = makeTextBox(field, this);
+      limitToCharacters(box, spec.limit);
       showAsPassword(box);
       secret_ << spec.field;
       return box;
@@ -84,8 +100,11 @@ QWidget* RecordInputs::make(const InputSpec& spec, const FieldDef& field) {
       memo->setMinimumHeight(memo->fontMetrics().height() * 3 + 12);
       return memo;
     }
-    default:
-      return makeTextBox(field, this);
+    default: {
+      QLineEdit* box = makeTextBox(field, this);
+      limitToCharacters(box, spec.limit);
+      return box;
+    }
   }
 }
 
@@ -117,10 +136,13 @@ void RecordInputs::setValue(const QString& field, const QVariant& value) {
       combo->setEditText(text);
       return;
     }
+    // A stored text the list does not offer is still shown, so saving keeps it; the list offers
+    // it only while that record is shown (the entry is marked as not the list's own).
+    for (int j = combo->count() - 1; j >= 0; --j)
+      if (combo->itemData(j) == kOutsideList && combo->itemText(j) != text) combo->removeItem(j);
     int i = text.isEmpty() ? -1 : combo->findText(text);
-    // A stored text the list does not offer is still shown, so saving keeps it.
     if (i < 0 && !text.isEmpty()) {
-      combo->addItem(text);
+      combo->addItem(text, kOutsideList);
       i = combo->count() - 1;
     }
     combo->setCurrentIndex(i);
@@ -164,12 +186,26 @@ InputValues RecordInputs::read() const {
   InputValues out;
   for (const QString& f : order_) {
     if (auto* date = qobject_cast<DateBox*>(input(f)); date && !date->date()) {
-      if (out.badInput.isEmpty()) out.badInput = labels_.value(f);
+      if (out.badInput.isEmpty()) {
+        out.badInput = labels_.value(f);
+        out.badField = f;
+      }
       continue;
     }
     out.values.insert(f, value(f));
   }
   return out;
+}
+
+QString invalidDateMessage(const QString& caption) {
+  QString name = caption;
+  name.remove(QChar(0xFF1A)).remove(QLatin1Char(' '));
+  return QStringLiteral("“%1”不是有效的日期，请按“月.日.年”输入，例如 03.22.03。").arg(name);
+}
+
+void RecordInputs::refuseBadDate(const InputValues& read, QWidget* window) {
+  ctx_.dialogs().exclamation(window, QStringLiteral("操作失败"), invalidDateMessage(read.badInput));
+  if (QWidget* w = input(read.badField)) w->setFocus();
 }
 
 void RecordInputs::setInputsEnabled(bool enabled) {

@@ -32,13 +32,21 @@ struct InputSpec {
   InputKind kind = InputKind::Auto;
   QStringList values;         // values of a list
   int rows = 1;               // grid rows the input spans (edit boxes, pictures)
+  int row = -1;               // the grid row; -1: the row after the column's last input
+  int columns = 1;            // input columns the input spans (an edit box as wide as the frame)
+  int limit = 0;              // at most this many characters; 0: as many as the field holds
+  bool calendar = false;      // a date box with a calendar button for the mouse
 };
 
 // The values read from the inputs, or the caption of the first input holding no valid value.
 struct InputValues {
   Record values;
   QString badInput;
+  QString badField;  // the field of that input
 };
+
+// The program's refusal of a date box whose text is no date, named by the input's caption.
+QString invalidDateMessage(const QString& caption);
 
 class RecordInputs : public QGroupBox {
   Q_OBJECT
@@ -65,6 +73,8 @@ class RecordInputs : public QGroupBox {
   void setInputsEnabled(bool enabled);
   void setInputEnabled(const QString& field, bool enabled);
   bool isMemo(const QString& field) const;
+  // Tells the user that the input read() named holds no date and puts the focus there.
+  void refuseBadDate(const InputValues& read, QWidget* window);
 
  private:
   QWidget* make(const InputSpec& spec, const FieldDef& field);

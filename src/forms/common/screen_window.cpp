@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <memory>
 
 #include "shell/core/app_context.h"
 
@@ -29,6 +31,36 @@ void centreOver(QWidget* window, QWidget* over) {
   QRect frame(QPoint(), window->frameGeometry().size());
   frame.moveCenter(area.center());
   window->move(frame.topLeft());
+}
+
+bool isOtherWindow(const QWindow* w, const QWindow* own) {
+  switch (w->type()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::Drawer:
+    case Qt::SplashScreen:
+      return false;
+    default:
+      break;
+  }
+  if (w->modality() == Qt::NonModal) return true;
+  for (const QWindow* owner = w->transientParent(); owner; owner = owner->transientParent())
+    if (owner == own) return false;
+  return true;
+}
+
+void onReturnFromOtherWindow(QWidget* window, std::function<void()> back) {
+  auto away = std::make_shared<bool>(false);
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, window, [window, away, back = std::move(back)](QWindow* w) {
+    if (!w) return;
+    if (w != window->windowHandle()) {
+      if (isOtherWindow(w, window->windowHandle())) *away = true;
+      return;
+    }
+    if (!*away) return;
+    *away = false;
+    back();
+  });
 }
 
 ScreenWindow::ScreenWindow(AppContext& ctx, const QString& title, WindowButtons buttons, QWidget* owner)

@@ -6,8 +6,10 @@
 // button has a fixed size, so it can be neither maximised nor resized.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QAbstractButton;
+class QWindow;
 
 namespace quorvane {
 
@@ -20,6 +22,15 @@ enum class WindowButtons { None, Close, Minimise, CloseAndMinimise, CloseAndMaxi
 Qt::WindowFlags screenWindowFlags(WindowButtons buttons);
 // Centres the window over the given widget's window when that is visible, else on its screen.
 void centreOver(QWidget* window, QWidget* over);
+
+// Whether the focus went from the window `own` to another window of the program. Pop-up
+// windows (a list's drop-down, a menu, a tool tip) belong to the window they opened over; a
+// modal box or file dialog belongs to the window whose chain of owners it stands on.
+bool isOtherWindow(const QWindow* w, const QWindow* own);
+// Calls `back` each time the focus comes back to the widget's window from another window of the
+// program (another screen, or another window of the same screen); a return from the window's
+// own pop-ups and boxes is no such return, even after another window was seen from the box.
+void onReturnFromOtherWindow(QWidget* window, std::function<void()> back);
 
 // A screen window: owned by the main window (or by another window of its screen), centred when
 // first shown. A window that was given a size keeps it; the others take the size their

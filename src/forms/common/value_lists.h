@@ -1,6 +1,6 @@
 #pragma once
 // Drop-down lists filled with values read through the registers (estates, the buildings of one
-// estate, code values) or fixed by the screen.
+// estate, code values) or fixed by the screen, and how a screen reader meets them.
 #include <QComboBox>
 #include <QStringList>
 
@@ -19,5 +19,11 @@ void setListValues(QComboBox* list, const StoreResult<QStringList>& values, AppC
 QComboBox* makeFixedList(const QString& commaSeparated, QWidget* parent = nullptr);
 // The trimmed text a list shows ("" when nothing is chosen).
 QString shownText(const QComboBox* list);
+
+// Names the list by its caption for a screen reader, with the chosen value as its value and
+// description, kept up to date as the value changes. Every drop-down list of the program is then
+// announced by its name (the caption given here, else its label's text), never by the value
+// alone; the labelled-by relation still names its label and the surrounding frame.
+void nameList(QComboBox* list, const QString& caption);
 
 }  // namespace quorvane

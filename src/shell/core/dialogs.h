@@ -22,6 +22,10 @@ class Dialogs {
   virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
   // The path chosen in an open-file dialog with named filters ("图片文件 (*.bmp *.jpg)"), or "".
   virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+  // The path chosen in a save-file dialog with named filters ("CSV文件 (*.csv)"), or "". A name
+  // typed without an extension gets the filter's first one; replacing an existing file is
+  // asked in the dialog itself.
+  virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter) = 0;
 };
 
 // The program's own implementation: QMessageBox and QFileDialog.
@@ -33,6 +37,7 @@ class WidgetDialogs : public Dialogs {
   void information(QWidget* parent, const QString& title, const QString& text) override;
   void error(QWidget* parent, const QString& title, const QString& text) override;
   QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
+  QString saveFile(QWidget* parent, const QString& title, const QString& filter) override;
 };
 
 }  // namespace quorvane

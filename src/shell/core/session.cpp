@@ -5,7 +5,7 @@
 namespace quorvane {
 
 bool textEquals(const QString& a, const QString& b, CompareMode mode) {
-  if (mode == CompareMode::Exact) return rtrim(a) == rtrim(b);
+  if (mode == CompareMode::Exact) return sameApartFromTrailingBlanks(a, b);
   return a.startsWith(b);
 }
 

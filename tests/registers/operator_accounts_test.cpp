@@ -1,11 +1,10 @@
-// The operator table's writes without windows: the rights a level gives, the administrator only
-// on an empty table, a refused level, a password kept or replaced, and writes that reach the
-// one operator they are for.
+// The operator register's writes without windows: each right in its own field, the rights a
+// level gives, the administrator only on an empty table, a refused level, a password kept or
+// replaced, and writes that reach the one operator they are for.
 #include <gtest/gtest.h>
 
-#include "shell/departments.h"
+#include "registers/operators.h"
 #include "support/test_context.h"
-#include "system/operator_accounts.h"
 
 namespace quorvane::test {
 namespace {
@@ -40,6 +39,18 @@ TEST(LevelDefaults, EachLevelGivesItsRights) {
 TEST(LevelValue, LeadingDigitsOfTheTrimmedText) {
   const std::pair<const char*, int> cases[] = {{"4", 4}, {" 7 ", 7}, {"45", 45}, {"2a", 2}, {"a", 0}, {"", 0}, {"-1", 0}};
   for (const auto& [typed, value] : cases) EXPECT_EQ(levelValue(typed), value) << typed;
+}
+
+// Each right alone goes into its own field of the register and comes back as that right alone.
+TEST_F(OperatorAccountsTest, EachRightIsStoredAndReadBackAlone) {
+  for (int i = 0; i < kRightCount; ++i) {
+    const Right right = static_cast<Right>(i);
+    const QString name = QStringLiteral("操作员%1").arg(i);
+    addOperator(t.store(), QStringLiteral("CZY%1").arg(i, 5, 10, QLatin1Char('0')), name, "pw", "4", Rights::only(right));
+    const Record stored = named(name);
+    EXPECT_EQ(rightsOf(stored), Rights::only(right)) << i;
+    EXPECT_TRUE(stored.value(rightField(right)).toBool()) << i;
+  }
 }
 
 TEST_F(OperatorAccountsTest, TheAdministratorIsCreatedOnlyOnAnEmptyTable) {
