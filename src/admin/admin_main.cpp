@@ -5,13 +5,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTextStream>
 #include <cstdio>
 #include <functional>
 
 #include "admin/backup.h"
 #include "admin/check.h"
 #include "admin/demo_office.h"
+#include "admin/export_verb.h"
 #include "admin/restore.h"
+#include "data/store.h"
 
 namespace quorvane::admin {
 namespace {
@@ -98,6 +101,20 @@ int demoVerb(const Arguments& a) {
   return kDone;
 }
 
+int exportTable(const Arguments& a) {
+  if (!QFileInfo::exists(QDir(a.databaseFolder).filePath(QStringLiteral("quorvane.db")))) {
+    complain(QStringLiteral("数据库文件夹“%1”中没有数据库。").arg(native(a.databaseFolder)));
+    return kFailed;
+  }
+  auto store = Store::open(a.databaseFolder);
+  if (!store) {
+    complain(QStringLiteral("导出失败：") + store.error().message);
+    return kFailed;
+  }
+  QTextStream out(stdout), err(stderr);
+  return exportVerb(a.rest, *store.value(), out, err);
+}
+
 struct Verb {
   const char* name;
   const char* usage;
@@ -111,7 +128,7 @@ const QVector<Verb>& verbs() {
       {"restore", "restore 备份文件夹", "检查备份后恢复两个数据库（程序须在所有工作站上退出），原有文件保留在旁边", restoreVerb},
       {"check", "check", "检查数据库的完整性和记录之间的规则，不改动任何数据", checkVerb},
       {"demo", "demo [数据库文件夹]", "在空的数据库文件夹中建立一个演示用的物业管理处", demoVerb},
-      // The CSV export verb joins here: {"export", "export 数据表 [--out 文件]", "...", exportVerb},
+      {"export", "export 数据表 [--out 文件]", "把一个数据表的全部记录按字段名导出为CSV文件（UTF-8，表格软件可直接打开）", exportTable},
   };
   return all;
 }
