@@ -102,7 +102,10 @@ void Shell::end(bool boxAllowed) {
 
 void Shell::takeDailyBackup(bool boxAllowed) {
   const QString folder = ctx_.store().folder();
+  // A large office's copy takes some seconds: the busy cursor says the program is at work.
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   auto taken = admin::dailyBackUp(folder, ctx_.clock().now());
+  QGuiApplication::restoreOverrideCursor();
   if (taken) return;
   const QString text = QStringLiteral("今天的数据库备份没有完成：%1\n程序照常退出，数据库本身没有受影响；请通知系统管理员。")
                            .arg(taken.error().message);
