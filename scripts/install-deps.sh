@@ -13,6 +13,8 @@ PACKAGES=(
   fonts-babelstone-han fonts-noto-color-emoji  # characters of the extension planes; emoji in colour
   poppler-utils
   xvfb openbox xdotool x11-utils
+  # scripts/screenshots.sh photographs the screens with ImageMagick's import
+  imagemagick
 )
 
 missing=()
