@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <cstdio>
 
+#include "data/grid_model.h"
+
 namespace quorvane::bench {
 
 int runBenchmarks(int argc, char** argv) {
@@ -20,17 +22,8 @@ int runBenchmarks(int argc, char** argv) {
   return 0;
 }
 
-int readRows(sqlite3* h, const char* sql, const QByteArray& value) {
-  sqlite3_stmt* st;
-  sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-  if (!value.isEmpty()) sqlite3_bind_text(st, 1, value.constData(), -1, SQLITE_STATIC);
-  int rows = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-    ++rows;
-  }
-  sqlite3_finalize(st);
-  return rows;
+void waitForCount(GridModel& model) {
+  for (int i = 0; i < 100000 && !model.counted(); ++i) QCoreApplication::processEvents();
 }
 
 QString chargeNumber(int i) {

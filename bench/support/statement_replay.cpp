@@ -1,0 +1,217 @@
+#include "statement_replay.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QHash>
+#include <cctype>
+#include <cstring>
+
+namespace quorvane::bench {
+namespace {
+
+struct Tracing {
+  // Prepared before the operation: their text and how often they had run. A statement made during
+  // the operation may take the memory of one finalized by it; its text or its run count tells.
+  QHash<sqlite3_stmt*, std::pair<QByteArray, int>> before;
+  QHash<sqlite3_stmt*, int> current;   // the statement each handle is running now
+  QVector<CapturedStatement>* out = nullptr;
+};
+
+void addRow(RowDigest& d, sqlite3_stmt* st) {
+  ++d.rows;
+  const int n = sqlite3_column_count(st);
+  for (int c = 0; c < n; ++c) {
+    switch (sqlite3_column_type(st, c)) {
+      case SQLITE_INTEGER: d.integers += sqlite3_column_int64(st, c); break;
+      case SQLITE_FLOAT: d.reals += sqlite3_column_double(st, c); break;
+      case SQLITE_NULL: ++d.nulls; break;
+      default:
+        // Text as the program takes it: the pointer, then its length in bytes.
+        sqlite3_column_text(st, c);
+        d.textBytes += sqlite3_column_bytes(st, c);
+    }
+  }
+}
+
+int traced(unsigned event, void* context, void* p, void* x) {
+  auto* t = static_cast<Tracing*>(context);
+  auto* st = static_cast<sqlite3_stmt*>(p);
+  if (event == SQLITE_TRACE_STMT) {
+    const char* text = static_cast<const char*>(x);
+    if (text && text[0] == '-' && text[1] == '-') return 0;  // a trigger's part of the statement
+    CapturedStatement s;
+    s.sql = sqlite3_sql(st);
+    char* expanded = sqlite3_expanded_sql(st);
+    s.params = parametersOf(s.sql, QByteArray(expanded));
+    sqlite3_free(expanded);
+    const auto known = t->before.constFind(st);
+    s.kept = known != t->before.cend() && known->first == s.sql && sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0) >= known->second;
+    t->current.insert(st, int(t->out->size()));
+    t->out->append(s);
+  } else if (event == SQLITE_TRACE_PROFILE) {
+    // The statement ended (reset or finalized): it was stepped to its end when it says so.
+    if (auto i = t->current.constFind(st); i != t->current.cend()) {
+      (*t->out)[*i].complete = !sqlite3_stmt_busy(st);
+      t->current.erase(i);
+    }
+  } else if (event == SQLITE_TRACE_ROW) {
+    if (auto i = t->current.constFind(st); i != t->current.cend()) addRow((*t->out)[*i].expected, st);
+  }
+  return 0;
+}
+
+// The literal at the start of text (as sqlite3_expanded_sql writes it); advances past it.
+QVariant literalAt(const QByteArray& text, qsizetype& i) {
+  if (text.mid(i, 4) == "NULL") {
+    i += 4;
+    return QVariant(QMetaType::fromType<QByteArray>());
+  }
+  if (text[i] == '\'') {
+    QByteArray value;
+    for (++i; i < text.size(); ++i) {
+      if (text[i] == '\'') {
+        if (i + 1 < text.size() && text[i + 1] == '\'') {
+          value += '\'';
+          ++i;
+          continue;
+        }
+        ++i;
+        break;
+      }
+      value += text[i];
+    }
+    return value;
+  }
+  const qsizetype start = i;
+  while (i < text.size() && (std::isdigit(uchar(text[i])) || strchr("+-.eE", text[i]))) ++i;
+  const QByteArray number = text.mid(start, i - start);
+  if (number.contains('.') || number.contains('e') || number.contains('E')) return number.toDouble();
+  return number.toLongLong();
+}
+
+}  // namespace
+
+QVariantList parametersOf(const QByteArray& sql, const QByteArray& expanded) {
+  // Both texts are the same outside the parameters; quoted parts of the statement are skipped.
+  QVariantList params;
+  qsizetype i = 0, j = 0;
+  while (i < sql.size() && j < expanded.size()) {
+    const char c = sql[i];
+    if (c == '\'' || c == '"') {
+      const qsizetype end = sql.indexOf(c, i + 1);
+      const qsizetype n = (end < 0 ? sql.size() : end + 1) - i;
+      i += n;
+      j += n;
+    } else if (c == '?') {
+      ++i;
+      while (i < sql.size() && std::isdigit(uchar(sql[i]))) ++i;
+      params << literalAt(expanded, j);
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  return params;
+}
+
+RowDigest stepAll(sqlite3_stmt* st, qint64 most, int* rc) {
+  RowDigest d;
+  int code = SQLITE_DONE;
+  while (d.rows < most && (code = sqlite3_step(st)) == SQLITE_ROW) addRow(d, st);
+  if (rc) *rc = code;
+  return d;
+}
+
+StatementReplay StatementReplay::capture(sqlite3* handle, const std::function<void()>& operation) {
+  StatementReplay replay;
+  Tracing t;
+  t.out = &replay.statements_;
+  for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
+    t.before.insert(s, {QByteArray(sqlite3_sql(s)), qMax(1, sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0))});
+  sqlite3_trace_v2(handle, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, traced, &t);
+  operation();
+  sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+  return replay;
+}
+
+namespace {
+void bindAll(sqlite3_stmt* st, const QVariantList& params) {
+  for (int k = 0; k < params.size(); ++k) {
+    const QVariant& v = params[k];
+    if (v.isNull()) sqlite3_bind_null(st, k + 1);
+    else if (v.typeId() == QMetaType::LongLong) sqlite3_bind_int64(st, k + 1, v.toLongLong());
+    else if (v.typeId() == QMetaType::Double) sqlite3_bind_double(st, k + 1, v.toDouble());
+    else {
+      const QByteArray& text = *static_cast<const QByteArray*>(v.constData());
+      sqlite3_bind_text(st, k + 1, text.constData(), int(text.size()), SQLITE_STATIC);
+    }
+  }
+}
+}  // namespace
+
+bool StatementReplay::run(sqlite3* handle) {
+  if (preparedOn_ != handle) {
+    finalizeKept();
+    prepared_.fill(nullptr, statements_.size());
+    preparedOn_ = handle;
+  }
+  bool same = true;
+  for (int k = 0; k < statements_.size(); ++k) {
+    const CapturedStatement& s = statements_[k];
+    sqlite3_stmt* st = s.kept ? prepared_[k] : nullptr;
+    if (!st && sqlite3_prepare_v3(handle, s.sql.constData(), int(s.sql.size()), s.kept ? SQLITE_PREPARE_PERSISTENT : 0, &st,
+                                  nullptr) != SQLITE_OK)
+      return false;
+    bindAll(st, s.params);
+    // As many rows as the program stepped (a lookup of the first row stops there).
+    int rc = SQLITE_OK;
+    const RowDigest got = stepAll(st, s.expected.rows + (s.complete ? 1 : 0), &rc);
+    same = same && (rc == SQLITE_DONE || rc == SQLITE_ROW) && got == s.expected;
+    if (s.kept) {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+      prepared_[k] = st;
+    } else {
+      sqlite3_finalize(st);
+    }
+  }
+  return same;
+}
+
+QByteArray StatementReplay::describe() const {
+  QByteArray out;
+  for (const CapturedStatement& s : statements_)
+    out += (s.kept ? "kept      " : "per call  ") + s.sql + "  [" + QByteArray::number(s.expected.rows) + " rows]\n";
+  return out;
+}
+
+void replayInTurn(benchmark::State& state, sqlite3* handle, QVector<StatementReplay>& replays) {
+  if (replays.isEmpty() || replays[0].statements().isEmpty()) return state.SkipWithError("no statements captured");
+  qsizetype i = 0;
+  for (auto _ : state) {
+    if (!replays[i++ % replays.size()].run(handle)) {
+      state.SkipWithError("a statement gave other rows than in the program");
+      break;
+    }
+  }
+  state.counters["statements"] = double(replays[0].statements().size());
+}
+
+void StatementReplay::finalizeKept() {
+  for (sqlite3_stmt* st : prepared_) sqlite3_finalize(st);
+  prepared_.clear();
+}
+
+StatementReplay::~StatementReplay() { finalizeKept(); }
+StatementReplay::StatementReplay(StatementReplay&& o) noexcept
+    : statements_(std::move(o.statements_)), prepared_(std::exchange(o.prepared_, {})), preparedOn_(o.preparedOn_) {}
+StatementReplay& StatementReplay::operator=(StatementReplay&& o) noexcept {
+  finalizeKept();
+  statements_ = std::move(o.statements_);
+  prepared_ = std::exchange(o.prepared_, {});
+  preparedOn_ = o.preparedOn_;
+  return *this;
+}
+
+}  // namespace quorvane::bench
