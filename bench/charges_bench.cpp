@@ -100,7 +100,7 @@ void HouseChoice_Sqlite(benchmark::State& state) {
   QVector<bench::StatementReplay> replays;
   for (int i = 0; i < kSample; ++i)
     replays << bench::StatementReplay::capture(h, [&] { (void)charges::houseChoice(*store, house((i * 7) % houses)); });
-  bench::replayInTurn(state, h, replays);
+  bench::replayInTurn(state, replays);
 }
 
 }  // namespace

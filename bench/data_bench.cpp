@@ -36,7 +36,7 @@ void NextNumber_Sqlite(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   sqlite3* h = store->handle(Database::Main);
   QVector<StatementReplay> replays{StatementReplay::capture(h, [&] { (void)store->nextNumber(tableDef("tabsmoney"), "SB"); })};
-  replayInTurn(state, h, replays);
+  replayInTurn(state, replays);
 }
 
 // The charge of a number as stored, to be put back after its deletion (without its rowid).
@@ -132,7 +132,7 @@ void OpenGrid_Sqlite(benchmark::State& state) {
     model.setSelection(Select("tabsmoney"));
     benchmark::DoNotOptimize(model.index(0, 0).data());
   })};
-  replayInTurn(state, h, replays);
+  replayInTurn(state, replays);
 }
 
 // The first rows of a grid over the whole table, beside the same first page read directly.
@@ -171,8 +171,10 @@ void Count_Sqlite(benchmark::State& state) {
   sqlite3* h = store->handle(Database::Main);
   GridModel model(store);
   model.setSelection(Select("tabsmoney"));
-  QVector<StatementReplay> replays{StatementReplay::capture(h, [&] { waitForCount(model); })};
-  replayInTurn(state, h, replays);
+  waitForCount(model);
+  model.setSelection(Select("tabsmoney"));
+  QVector<StatementReplay> replays{StatementReplay::capture(connectionsOf(h, {&model}), [&] { waitForCount(model); })};
+  replayInTurn(state, replays);
 }
 
 // A jump to the last row of a counted grid (Ctrl+End): the last page read by the reversed order,
@@ -204,7 +206,7 @@ void JumpToEnd_Sqlite(benchmark::State& state) {
   waitForCount(model);
   QVector<StatementReplay> replays{
       StatementReplay::capture(h, [&] { benchmark::DoNotOptimize(model.index(model.rowCount() - 1, 0).data()); })};
-  replayInTurn(state, h, replays);
+  replayInTurn(state, replays);
 }
 
 // A "like" search on the owner's name, all matching records read: one owner in 5,000 records.
@@ -227,7 +229,7 @@ void LikeSearch_Sqlite(benchmark::State& state) {
   QVector<StatementReplay> replays{StatementReplay::capture(h, [&] {
     (void)store->select(Select("tabsmoney").where(queryCondition("户主姓名", QueryOp::Like, QueryStyle::Plain, "住户4999")));
   })};
-  replayInTurn(state, h, replays);
+  replayInTurn(state, replays);
 }
 
 }  // namespace

@@ -86,6 +86,9 @@ QString householdsFolder(int buildings) {
 
 int buildingsOf(const benchmark::State& state) { return int(state.range(0)) / kHousesPerBuilding; }
 
+GridModel* resultsOf(const ResidentQuery& q) { return q.results(); }
+GridModel* resultsOf(const OwnerRegistration& r) { return r.owners(); }
+
 // A screen over the households, its estate chosen.
 template <class W>
 struct Screen {
@@ -93,17 +96,14 @@ struct Screen {
     const QString folder = householdsFolder(buildings);
     ctx = benchContext(folder, openStore(folder));
     window = std::make_unique<W>(*ctx);
-    window->show();
     window->choice()->estateList()->setCurrentIndex(0);
     QCoreApplication::processEvents();
   }
   sqlite3* handle() const { return ctx->store().handle(Database::Main); }
+  QVector<sqlite3*> connections() const { return connectionsOf(handle(), {resultsOf(*window), window->choice()->model()->houses()}); }
   std::unique_ptr<AppContext> ctx;
   std::unique_ptr<W> window;
 };
-
-GridModel* resultsOf(const ResidentQuery& q) { return q.results(); }
-GridModel* resultsOf(const OwnerRegistration& r) { return r.owners(); }
 
 // The grids are refilled once their first pages are there, the result is counted and the window
 // painted (the count and the paint run from the event loop just after the first page).
@@ -141,12 +141,12 @@ void chooseBuildingDirect(benchmark::State& state, int rowsPerHouse) {
   for (int i = 0; i < 64; ++i) {
     const QString name = buildingAt(i, buildingsOf(state));
     if (i == 0) s.window->choice()->model()->chooseBuilding(name), refilled(s, kHousesPerBuilding, kHousesPerBuilding * rowsPerHouse);
-    replays << StatementReplay::capture(s.handle(), [&] {
+    replays << StatementReplay::capture(s.connections(), [&] {
       s.window->choice()->model()->chooseBuilding(name);
       refilled(s, kHousesPerBuilding, kHousesPerBuilding * rowsPerHouse);
     });
   }
-  replayInTurn(state, s.handle(), replays);
+  replayInTurn(state, replays);
 }
 
 void OwnerChooseBuilding_Screen(benchmark::State& state) { chooseBuilding<OwnerRegistration>(state, 1); }
@@ -180,11 +180,11 @@ void ClickHouse_Sqlite(benchmark::State& state) {
   refilled(s, kHousesPerBuilding, kMembersPerHouse);
   QVector<StatementReplay> replays;
   for (int i = 0; i < 64; ++i)
-    replays << StatementReplay::capture(s.handle(), [&] {
+    replays << StatementReplay::capture(s.connections(), [&] {
       clickHouse(s, i);
       refilled(s, kHousesPerBuilding, kMembersPerHouse);
     });
-  replayInTurn(state, s.handle(), replays);
+  replayInTurn(state, replays);
 }
 
 }  // namespace

@@ -73,13 +73,19 @@ void OpenWaterQuery_Screen(benchmark::State& state) {
   state.counters["added_rss_kb"] = static_cast<double>(opened - before);
 }
 
-// The statements of the opening and its count, captured from the screen's own opening.
+// The statements of the opening and its count, captured from an open screen reading its first
+// rows and counting them again (the count's connection is the grid's own, opened with the window:
+// its opening is not in this figure).
 void OpenWaterQuery_Sqlite(benchmark::State& state) {
   auto ctx = contextOn(state.range(0));
   sqlite3* h = ctx->store().handle(Database::Main);
-  delete openCounted(*ctx);
-  QVector<StatementReplay> replays{StatementReplay::capture(h, [&] { delete openCounted(*ctx); })};
-  replayInTurn(state, h, replays);
+  std::unique_ptr<QWidget> w(openCounted(*ctx));
+  GridModel* grid = qobject_cast<QueryPanel*>(w.get())->results();
+  QVector<StatementReplay> replays{StatementReplay::capture(connectionsOf(h, {grid}), [&] {
+    grid->refresh();
+    waitForCount(*grid);
+  })};
+  replayInTurn(state, replays);
 }
 
 // A search as the user runs it: the condition typed into an open query screen, then "查询"; the
@@ -117,8 +123,8 @@ void search(benchmark::State& state, Search& s, qint64 matches, const QString& f
 void searchDirect(benchmark::State& state, Search& s) {
   sqlite3* h = s.ctx->store().handle(Database::Main);
   s.run();
-  QVector<StatementReplay> replays{StatementReplay::capture(h, [&] { s.run(); })};
-  replayInTurn(state, h, replays);
+  QVector<StatementReplay> replays{StatementReplay::capture(connectionsOf(h, {s.panel.results()}), [&] { s.run(); })};
+  replayInTurn(state, replays);
 }
 
 // The records a condition matches, counted directly.

@@ -124,7 +124,7 @@ void HouseAnalysis_Sqlite(benchmark::State& state) {
   (void)statistics::countHouses(ctx->store(), names);
   QVector<bench::StatementReplay> replays{
       bench::StatementReplay::capture(h, [&] { (void)statistics::countHouses(ctx->store(), names); })};
-  bench::replayInTurn(state, h, replays);
+  bench::replayInTurn(state, replays);
   if (!analysed(state, ctx->store())) state.SkipWithError("wrong analysis");
 }
 

@@ -5,6 +5,10 @@
 
 #include <QHash>
 #include <cctype>
+#include <mutex>
+#include <vector>
+
+#include "data/grid_model.h"
 #include <cstring>
 
 namespace quorvane::bench {
@@ -16,6 +20,8 @@ struct Tracing {
   QHash<sqlite3_stmt*, std::pair<QByteArray, int>> before;
   QHash<sqlite3_stmt*, int> current;   // the statement each handle is running now
   QVector<CapturedStatement>* out = nullptr;
+  sqlite3* on = nullptr;
+  std::mutex* lock = nullptr;  // a grid counts on a thread of its own
 };
 
 void addRow(RowDigest& d, sqlite3_stmt* st) {
@@ -37,6 +43,7 @@ void addRow(RowDigest& d, sqlite3_stmt* st) {
 int traced(unsigned event, void* context, void* p, void* x) {
   auto* t = static_cast<Tracing*>(context);
   auto* st = static_cast<sqlite3_stmt*>(p);
+  std::lock_guard guard(*t->lock);
   if (event == SQLITE_TRACE_STMT) {
     const char* text = static_cast<const char*>(x);
     if (text && text[0] == '-' && text[1] == '-') return 0;  // a trigger's part of the statement
@@ -46,6 +53,7 @@ int traced(unsigned event, void* context, void* p, void* x) {
     s.params = parametersOf(s.sql, QByteArray(expanded));
     sqlite3_free(expanded);
     const auto known = t->before.constFind(st);
+    s.on = t->on;
     s.kept = known != t->before.cend() && known->first == s.sql && sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0) >= known->second;
     t->current.insert(st, int(t->out->size()));
     t->out->append(s);
@@ -103,9 +111,10 @@ QVariantList parametersOf(const QByteArray& sql, const QByteArray& expanded) {
       const qsizetype n = (end < 0 ? sql.size() : end + 1) - i;
       i += n;
       j += n;
-    } else if (c == '?') {
+    } else if (c == '?' || ((c == ':' || c == '@' || c == '$') && i + 1 < sql.size() && (std::isalnum(uchar(sql[i + 1])) || sql[i + 1] == '_'))) {
+      // ?, ?N, :name, @name or $name (Qt SQL binds by name)
       ++i;
-      while (i < sql.size() && std::isdigit(uchar(sql[i]))) ++i;
+      while (i < sql.size() && (std::isalnum(uchar(sql[i])) || sql[i] == '_')) ++i;
       params << literalAt(expanded, j);
     } else {
       ++i;
@@ -123,16 +132,29 @@ RowDigest stepAll(sqlite3_stmt* st, qint64 most, int* rc) {
   return d;
 }
 
-StatementReplay StatementReplay::capture(sqlite3* handle, const std::function<void()>& operation) {
+StatementReplay StatementReplay::capture(const QVector<sqlite3*>& handles, const std::function<void()>& operation) {
   StatementReplay replay;
-  Tracing t;
-  t.out = &replay.statements_;
-  for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
-    t.before.insert(s, {QByteArray(sqlite3_sql(s)), qMax(1, sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0))});
-  sqlite3_trace_v2(handle, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, traced, &t);
+  std::mutex lock;
+  std::vector<Tracing> tracing(handles.size());
+  for (qsizetype k = 0; k < handles.size(); ++k) {
+    Tracing& t = tracing[k];
+    t.out = &replay.statements_;
+    t.on = handles[k];
+    t.lock = &lock;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(t.on, nullptr); s; s = sqlite3_next_stmt(t.on, s))
+      t.before.insert(s, {QByteArray(sqlite3_sql(s)), qMax(1, sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0))});
+    sqlite3_trace_v2(t.on, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, traced, &t);
+  }
   operation();
-  sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+  for (sqlite3* h : handles) sqlite3_trace_v2(h, 0, nullptr, nullptr);
   return replay;
+}
+
+QVector<sqlite3*> connectionsOf(sqlite3* store, const QVector<const GridModel*>& grids) {
+  QVector<sqlite3*> handles{store};
+  for (const GridModel* g : grids)
+    if (sqlite3* c = g->countConnection(); c && !handles.contains(c)) handles << c;
+  return handles;
 }
 
 namespace {
@@ -150,24 +172,28 @@ void bindAll(sqlite3_stmt* st, const QVariantList& params) {
 }
 }  // namespace
 
-bool StatementReplay::run(sqlite3* handle) {
-  if (preparedOn_ != handle) {
+bool StatementReplay::run() {
+  if (prepared_.size() != statements_.size()) {
     finalizeKept();
     prepared_.fill(nullptr, statements_.size());
-    preparedOn_ = handle;
   }
   bool same = true;
   for (int k = 0; k < statements_.size(); ++k) {
     const CapturedStatement& s = statements_[k];
     sqlite3_stmt* st = s.kept ? prepared_[k] : nullptr;
-    if (!st && sqlite3_prepare_v3(handle, s.sql.constData(), int(s.sql.size()), s.kept ? SQLITE_PREPARE_PERSISTENT : 0, &st,
+    if (!st && sqlite3_prepare_v3(s.on, s.sql.constData(), int(s.sql.size()), s.kept ? SQLITE_PREPARE_PERSISTENT : 0, &st,
                                   nullptr) != SQLITE_OK)
       return false;
     bindAll(st, s.params);
     // As many rows as the program stepped (a lookup of the first row stops there).
     int rc = SQLITE_OK;
     const RowDigest got = stepAll(st, s.expected.rows + (s.complete ? 1 : 0), &rc);
-    same = same && (rc == SQLITE_DONE || rc == SQLITE_ROW) && got == s.expected;
+    const bool ok = (rc == SQLITE_DONE || rc == SQLITE_ROW) && got == s.expected;
+    if (!ok && qEnvironmentVariableIsSet("QUORVANE_BENCH_DEBUG"))
+      qWarning("%s: rc %d rows %lld/%lld ints %lld/%lld reals %f/%f text %lld/%lld nulls %lld/%lld", s.sql.constData(), rc,
+               got.rows, s.expected.rows, got.integers, s.expected.integers, got.reals, s.expected.reals, got.textBytes,
+               s.expected.textBytes, got.nulls, s.expected.nulls);
+    same = same && ok;
     if (s.kept) {
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
@@ -186,11 +212,11 @@ QByteArray StatementReplay::describe() const {
   return out;
 }
 
-void replayInTurn(benchmark::State& state, sqlite3* handle, QVector<StatementReplay>& replays) {
+void replayInTurn(benchmark::State& state, QVector<StatementReplay>& replays) {
   if (replays.isEmpty() || replays[0].statements().isEmpty()) return state.SkipWithError("no statements captured");
   qsizetype i = 0;
   for (auto _ : state) {
-    if (!replays[i++ % replays.size()].run(handle)) {
+    if (!replays[i++ % replays.size()].run()) {
       state.SkipWithError("a statement gave other rows than in the program");
       break;
     }
@@ -205,12 +231,11 @@ void StatementReplay::finalizeKept() {
 
 StatementReplay::~StatementReplay() { finalizeKept(); }
 StatementReplay::StatementReplay(StatementReplay&& o) noexcept
-    : statements_(std::move(o.statements_)), prepared_(std::exchange(o.prepared_, {})), preparedOn_(o.preparedOn_) {}
+    : statements_(std::move(o.statements_)), prepared_(std::exchange(o.prepared_, {})) {}
 StatementReplay& StatementReplay::operator=(StatementReplay&& o) noexcept {
   finalizeKept();
   statements_ = std::move(o.statements_);
   prepared_ = std::exchange(o.prepared_, {});
-  preparedOn_ = o.preparedOn_;
   return *this;
 }
 

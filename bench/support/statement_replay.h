@@ -16,6 +16,10 @@ class State;
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace quorvane {
+class GridModel;
+}
+
 namespace quorvane::bench {
 
 // What a statement's rows come to: their number and a sum over each column read by its type
@@ -34,6 +38,7 @@ struct CapturedStatement {
   QVariantList params;   // the values bound, by type (qint64, double, QByteArray text, null)
   bool kept = false;     // prepared before the operation ran and used again by it
   RowDigest expected;    // what the program's run gave
+  sqlite3* on = nullptr; // the connection it ran on
   bool complete = true;  // stepped to its end (false: the program stopped after the rows it wanted)
 };
 
@@ -41,13 +46,18 @@ class StatementReplay {
  public:
   // Runs the operation once with the handle traced, recording what it ran. Statements that were
   // prepared on the handle before the call and not finalized by it count as kept prepared.
-  static StatementReplay capture(sqlite3* handle, const std::function<void()>& operation);
+  static StatementReplay capture(sqlite3* handle, const std::function<void()>& operation) {
+    return capture(QVector<sqlite3*>{handle}, operation);
+  }
+  // The same over several connections (the store's and a grid's count connection); a statement
+  // is replayed on the connection it ran on.
+  static StatementReplay capture(const QVector<sqlite3*>& handles, const std::function<void()>& operation);
   // Adds the statements of another captured operation (a replay of several calls in turn).
   void append(const StatementReplay& other) { statements_ += other.statements_; }
 
-  // Runs every statement again on the handle (a connection of its own over the same file, or the
-  // store's); false when a statement fails or its rows differ from the program's.
-  bool run(sqlite3* handle);
+  // Runs every statement again on the connection it ran on; false when a statement fails or its
+  // rows differ from the program's.
+  bool run();
   const QVector<CapturedStatement>& statements() const { return statements_; }
   // One line per statement: kept or prepared per call, its text (for the README and checks).
   QByteArray describe() const;
@@ -60,13 +70,14 @@ class StatementReplay {
  private:
   QVector<CapturedStatement> statements_;
   QVector<sqlite3_stmt*> prepared_;  // the kept statements, prepared on first replay
-  sqlite3* preparedOn_ = nullptr;
   void finalizeKept();
 };
 
 // The baseline loop: the replays run in turn on the handle, each checked; the benchmark fails
 // when one gives other rows than the program got.
-void replayInTurn(benchmark::State& state, sqlite3* handle, QVector<StatementReplay>& replays);
+void replayInTurn(benchmark::State& state, QVector<StatementReplay>& replays);
+// The connections a screen's grid reads on: the store's, and its count's once it has counted.
+QVector<sqlite3*> connectionsOf(sqlite3* store, const QVector<const GridModel*>& grids);
 
 // The values a statement's expanded text holds where its text has parameters.
 QVariantList parametersOf(const QByteArray& sql, const QByteArray& expanded);

@@ -160,6 +160,8 @@ qint64 largestRowid(sqlite3* h, const TableDef& table) {
 GridModel::GridModel(std::shared_ptr<Store> store, QObject* parent)
     : QAbstractTableModel(parent), store_(std::move(store)) {}
 
+sqlite3* GridModel::countConnection() const { return counter_ ? counter_->db : nullptr; }
+
 GridModel::~GridModel() {
   // A count still running stops at its next step; the thread lets the connection go.
   if (counter_) counter_->wanted = 0;

@@ -47,6 +47,8 @@ class GridModel : public QAbstractTableModel {
   QString fieldAt(int column) const { return fields_.value(column); }
   // Whether the whole result has been counted (the row count is then the whole result).
   bool counted() const { return counted_; }
+  // The connection the count reads on, once a count has run (nullptr before): benchmarks trace it.
+  sqlite3* countConnection() const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
