@@ -153,16 +153,19 @@ void Count_Store(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   GridModel model(store);
   const qint64 expected = store->count(Select("tabsmoney")).value();
+  qint64 held = 0;
   for (auto _ : state) {
     state.PauseTiming();
     model.setSelection(Select("tabsmoney"));
     state.ResumeTiming();
-    waitForCount(model);  // the count queued after the first page
+    held = qMax(held, waitForCount(model));  // the count queued after the first page
     if (model.rowCount() != expected) {
       state.SkipWithError("count differs");
       break;
     }
   }
+  // The longest the window waited for one turn of its events while the count was read.
+  state.counters["window_held_us"] = double(held);
 }
 
 // The statements of the grid's count, captured from the events after a first page.

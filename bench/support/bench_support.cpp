@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <cstdio>
@@ -22,8 +23,17 @@ int runBenchmarks(int argc, char** argv) {
   return 0;
 }
 
-void waitForCount(GridModel& model) {
-  for (int i = 0; i < 100000 && !model.counted(); ++i) QCoreApplication::processEvents();
+qint64 waitForCount(GridModel& model) {
+  // A count on the grid's thread at 10,000,000 takes a tenth of a second or more.
+  QElapsedTimer waited, turn;
+  waited.start();
+  qint64 longest = 0;
+  while (!model.counted() && waited.elapsed() < 60000) {
+    turn.start();
+    QCoreApplication::processEvents();
+    longest = qMax(longest, turn.nsecsElapsed() / 1000);
+  }
+  return longest;
 }
 
 QString chargeNumber(int i) {

@@ -21,8 +21,9 @@ std::shared_ptr<Store> openStore(const QString& folder);
 long residentKb();
 // The main of every benchmark program: a headless application, then the benchmarks.
 int runBenchmarks(int argc, char** argv);
-// Runs the events until the grid has counted its result (the count may come in steps).
-void waitForCount(GridModel& model);
+// Runs the events until the grid has counted its result (the count may come from a thread);
+// returns the longest the window was held by one turn of the events, in microseconds.
+qint64 waitForCount(GridModel& model);
 // The water charge number i as the program gives it out ("SB00001" ... "SB99999", "SB100000" ...).
 QString chargeNumber(int i);
 
