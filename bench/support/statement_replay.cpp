@@ -27,15 +27,17 @@ struct Tracing {
 void addRow(RowDigest& d, sqlite3_stmt* st) {
   ++d.rows;
   const int n = sqlite3_column_count(st);
+  // Each column taken once as the statement's value and read by its type, as the grid reads it.
   for (int c = 0; c < n; ++c) {
-    switch (sqlite3_column_type(st, c)) {
-      case SQLITE_INTEGER: d.integers += sqlite3_column_int64(st, c); break;
-      case SQLITE_FLOAT: d.reals += sqlite3_column_double(st, c); break;
+    sqlite3_value* v = sqlite3_column_value(st, c);
+    switch (sqlite3_value_type(v)) {
+      case SQLITE_INTEGER: d.integers += sqlite3_value_int64(v); break;
+      case SQLITE_FLOAT: d.reals += sqlite3_value_double(v); break;
       case SQLITE_NULL: ++d.nulls; break;
       default:
         // Text as the program takes it: the pointer, then its length in bytes.
-        sqlite3_column_text(st, c);
-        d.textBytes += sqlite3_column_bytes(st, c);
+        sqlite3_value_text(v);
+        d.textBytes += sqlite3_value_bytes(v);
     }
   }
 }

@@ -619,17 +619,23 @@ int GridModel::collectRows(sqlite3_stmt* st, const TableDef& table, const QVecto
   for (int fi : fields) kinds.append(table.fieldAt(fi).kind);
   QVarLengthArray<const char*, 64> texts(n);
   QVarLengthArray<int, 64> sizes(n);
+  QVarLengthArray<sqlite3_value*, 64> values(n);
+  QVarLengthArray<bool, 64> nulls(n);
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    // Each column is taken once as the statement's value and read from there: the column calls
+    // would look the column up again for its type and for its value.
     qsizetype total = headerSize;
     for (int k = 0; k < n; ++k) {
+      sqlite3_value* v = values[k] = sqlite3_column_value(st, column[k]);
+      nulls[k] = sqlite3_value_type(v) == SQLITE_NULL;
       switch (kinds[k]) {
         case FieldKind::Numeric: sizes[k] = sizeof(double); break;
         case FieldKind::Logical: sizes[k] = 1; break;
         default:
           // The text first, then its length in bytes (the order SQLite asks for).
-          texts[k] = reinterpret_cast<const char*>(sqlite3_column_text(st, column[k]));
-          sizes[k] = sqlite3_column_bytes(st, column[k]);
+          texts[k] = reinterpret_cast<const char*>(sqlite3_value_text(v));
+          sizes[k] = sqlite3_value_bytes(v);
       }
       total += sizes[k];
     }
@@ -638,15 +644,15 @@ int GridModel::collectRows(sqlite3_stmt* st, const TableDef& table, const QVecto
     char* out = header + headerSize;
     quint32 end = 0;
     for (int k = 0; k < n; ++k) {
-      const bool null = sqlite3_column_type(st, column[k]) == SQLITE_NULL;
+      const bool null = nulls[k];
       switch (kinds[k]) {
         case FieldKind::Numeric: {
-          const double d = null ? 0.0 : sqlite3_column_double(st, column[k]);
+          const double d = null ? 0.0 : sqlite3_value_double(values[k]);
           std::memcpy(out + end, &d, sizeof d);
           break;
         }
         case FieldKind::Logical:
-          out[end] = char(sqlite3_column_int(st, column[k]) != 0);
+          out[end] = char(sqlite3_value_int(values[k]) != 0);
           break;
         default:
           if (sizes[k] > 0) std::memcpy(out + end, texts[k], size_t(sizes[k]));
