@@ -15,6 +15,7 @@
 #include "estate/estate_registration.h"
 #include "forms/common/record_cursor.h"
 #include "shell/core/app_context.h"
+#include "support/engine_access.h"
 #include "support/bench_context.h"
 #include "support/bench_support.h"
 
@@ -75,7 +76,7 @@ void Generate_Store(benchmark::State& state) {
 }
 
 void Generate_Sqlite(benchmark::State& state) {
-  generateRepeatedly(state, [](Store& store, int n) { return insertEstatesDirectly(store.handle(Database::Main), n, kPicture.toUtf8()); });
+  generateRepeatedly(state, [](Store& store, int n) { return insertEstatesDirectly(rawHandle(store, Database::Main), n, kPicture.toUtf8()); });
 }
 
 // A program folder holding n estates, made once per size and reused by later runs.
@@ -86,7 +87,7 @@ QString estatesFolder(int n) {
   QDir(folder).removeRecursively();
   QDir().mkpath(folder + QStringLiteral("/images"));
   auto store = openStore(database);
-  if (!insertEstatesDirectly(store->handle(Database::Main), n, kPicture.toUtf8())) qFatal("could not fill %s", qPrintable(folder));
+  if (!insertEstatesDirectly(rawHandle(*store, Database::Main), n, kPicture.toUtf8())) qFatal("could not fill %s", qPrintable(folder));
   QFile ready(database + QStringLiteral("/estates.ready"));
   ready.open(QIODevice::WriteOnly);
   return folder;

@@ -14,6 +14,7 @@
 #include "data/grid_model.h"
 #include "forms/common/grid_export.h"
 #include "forms/common/record_grid.h"
+#include "support/engine_access.h"
 #include "support/bench_context.h"
 #include "support/bench_support.h"
 
@@ -59,7 +60,7 @@ void Export_Direct(benchmark::State& state) {
   auto store = openStore(chargesFolder(records));
   QTemporaryDir out;
   const QByteArray path = out.filePath("direct.csv").toLocal8Bit();
-  sqlite3* h = store->handle(Database::Main);
+  sqlite3* h = rawHandle(*store, Database::Main);
   for (auto _ : state) {
     FILE* f = std::fopen(path.constData(), "wb");
     sqlite3_stmt* st = nullptr;

@@ -10,6 +10,7 @@
 
 #include "data/store.h"
 #include "estate/house_generation.h"
+#include "support/engine_access.h"
 #include "support/bench_context.h"
 #include "support/bench_support.h"
 
@@ -25,7 +26,7 @@ QString freshFolder(const char* name) {
   return folder;
 }
 
-void clearHouses(Store& store) { store.exec(Database::Main, QStringLiteral("DELETE FROM tabfwinfo")); }
+void clearHouses(Store& store) { store.remove("tabfwinfo", {}); }
 
 void HouseGeneration_Screen(benchmark::State& state) {
   auto ctx = bench::benchContext(freshFolder("houses-screen"));
@@ -65,7 +66,7 @@ void HouseGeneration_Screen(benchmark::State& state) {
 
 void HouseGeneration_Sqlite(benchmark::State& state) {
   auto ctx = bench::benchContext(freshFolder("houses-sqlite"));
-  sqlite3* h = ctx->store().handle(Database::Main);
+  sqlite3* h = bench::rawHandle(ctx->store(), Database::Main);
   for (auto _ : state) {
     state.PauseTiming();
     clearHouses(ctx->store());

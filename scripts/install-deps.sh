@@ -11,7 +11,10 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei
   fonts-babelstone-han fonts-noto-color-emoji  # characters of the extension planes; emoji in colour
+  poppler-utils
   xvfb openbox xdotool x11-utils
+  # scripts/screenshots.sh photographs the screens with ImageMagick's import
+  imagemagick
 )
 
 missing=()

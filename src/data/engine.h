@@ -86,6 +86,19 @@ class BulkInsert {
   virtual StoreResult<int> insertRow() = 0;
 };
 
+// A connection of its own for counting a large result apart from the store's connection (a
+// grid's count), so that a count neither holds the grid's window nor pushes its pages out of the
+// connection's cache. One count at a time, on any one thread.
+class SeparateCount {
+ public:
+  virtual ~SeparateCount() = default;
+  // The count statement's one value. The work is measured in units of about a thousand of the
+  // database's steps: `stillWanted` is asked after each, and `units` bounds them (-1: no
+  // bound). nullopt when the count stopped: no longer wanted or the units spent.
+  virtual StoreResult<std::optional<qint64>> count(const QString& sql, const QVariantList& binds, int units,
+                                                   const std::function<bool()>& stillWanted) = 0;
+};
+
 class Engine {
  public:
   virtual ~Engine() = default;
@@ -107,6 +120,11 @@ class Engine {
   virtual StoreStatus readCells(Database db, std::unique_ptr<KeptStatement>& kept, const QString& sql,
                                 const QVariantList& binds, const QVector<FieldKind>& kinds, const QVector<int>& columns,
                                 QVector<CellRow>& rows) = 0;
+  // A count on a connection of its own to the database; nullptr when it has none (the store's
+  // own connection then counts).
+  virtual std::unique_ptr<SeparateCount> separateCount(Database db) = 0;
+  // The largest row key of the table (one lookup at its end): an upper bound of its records.
+  virtual StoreResult<qint64> largestRowKey(Database db, const QString& table) = 0;
   // An insert statement (markers rendered) run row by row, as generation inserts.
   virtual StoreResult<std::unique_ptr<BulkInsert>> bulkInsert(Database db, const QString& sql) = 0;
 

@@ -1,18 +1,24 @@
 #include "data/grid_model.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
+#include <atomic>
+#include <mutex>
 #include <numeric>
+#include <thread>
 #include <tuple>
 
 #include "data/engine.h"
 #include "data/engine_access.h"
 #include "data/formats.h"
 #include "data/store.h"
+#include "data/text_order.h"
 
 namespace quorvane {
 
@@ -37,10 +43,36 @@ QString displayText(const FieldDef& field, const QVariant& value) {
 
 using cells::cellValue;
 
+// A count reads on a connection of its own. A small result is counted at once, within a fixed
+// amount of the database's work; a larger one goes on counting on a thread of its own and its
+// rows are announced when it is done, so the window never waits for a count.
+struct GridModel::Counter {
+  std::mutex busy;                 // held while the connection counts
+  std::atomic<quint64> wanted{0};  // the reading whose count is wanted; others stop
+  Database database;
+  std::unique_ptr<SeparateCount> connection;
+};
+
+namespace {
+
+// Work allowed to a count before it leaves the window for the counting thread, in units of
+// about a thousand of the database's steps: about a million index entries or a few milliseconds.
+constexpr int kCountUnitsAtOnce = 2000;
+// A whole-table count is one step for the database (it cannot be stopped part way): tables with
+// more rows than this (by row key) are counted on the thread at once.
+constexpr qint64 kCountAtOnceRows = 200000;
+
+}  // namespace
+
 GridModel::GridModel(std::shared_ptr<Store> store, QObject* parent)
     : QAbstractTableModel(parent), store_(std::move(store)) {}
 
-GridModel::~GridModel() = default;
+const SeparateCount* GridModel::countConnection() const { return counter_ ? counter_->connection.get() : nullptr; }
+
+GridModel::~GridModel() {
+  // A count still running stops at its next step; the thread lets the connection go.
+  if (counter_) counter_->wanted = 0;
+}
 
 bool GridModel::setSelection(const Select& selection, const QStringList& fields, const QStringList& headers) {
   const TableDef& table = selection.table();
@@ -137,15 +169,68 @@ void GridModel::failed(const QString& message) const {
 
 void GridModel::countResult() {
   if (!selection_ || counted_) return;
-  auto n = store_->count(*selection_);
-  if (!n) {
-    countFailed_ = true;
-    if (!failed_) {
-      failed_ = true;
-      emit readFailed(n.error().message);
+  const TableDef& table = selection_->table();
+  Engine& engine = EngineAccess::engine(*store_);
+  if (!counter_ || counter_->database != table.database) {
+    auto connection = engine.separateCount(table.database);
+    if (!connection) {
+      // No second connection to the database: counted here.
+      counter_.reset();
+      auto n = store_->count(*selection_);
+      if (!n) return countFailedWith(n.error().message);
+      return takeCount(n.value());
     }
-    return;
+    if (counter_) counter_->wanted = 0;  // a count of the other database still running stops
+    counter_ = std::make_shared<Counter>();
+    counter_->database = table.database;
+    counter_->connection = std::move(connection);
   }
+  counter_->wanted = generation_;
+  const QString sql = selection_->countSql();
+  const QVariantList binds = selection_->binds();
+  // At once when the result is small; a whole large table goes to the thread straight away.
+  bool atOnce = !selection_->condition().isEmpty();
+  if (!atOnce) {
+    auto largest = engine.largestRowKey(table.database, table.name);
+    store_->endWait();
+    atOnce = !largest || largest.value() <= kCountAtOnceRows;
+  }
+  if (atOnce) {
+    const quint64 g = generation_;
+    const std::function<bool()> wanted = [c = counter_.get(), g] { return c->wanted.load() == g; };
+    const auto n = [&] {
+      std::lock_guard lock(counter_->busy);
+      return counter_->connection->count(sql, binds, kCountUnitsAtOnce, wanted);
+    }();
+    if (!n) return countFailedWith(n.error().message);
+    if (n.value()) return takeCount(*n.value());
+  }
+  std::thread([counter = counter_, sql, binds, g = generation_, model = QPointer<GridModel>(this)] {
+    const auto n = [&]() -> StoreResult<std::optional<qint64>> {
+      std::lock_guard lock(counter->busy);
+      const std::function<bool()> wanted = [c = counter.get(), g] { return c->wanted.load() == g; };
+      if (!wanted()) return std::optional<qint64>();
+      return counter->connection->count(sql, binds, -1, wanted);
+    }();
+    if (n.ok() && !n.value()) return;  // stopped: another reading wants its own count
+    QMetaObject::invokeMethod(qApp, [model, g, n] {
+      if (!model || model->generation_ != g) return;
+      if (n.ok()) model->takeCount(*n.value());
+      else model->countFailedWith(n.error().message);
+    }, Qt::QueuedConnection);
+  }).detach();
+}
+
+void GridModel::countFailedWith(const QString& message) {
+  countFailed_ = true;
+  if (!failed_) {
+    failed_ = true;
+    emit readFailed(message);
+  }
+}
+
+void GridModel::takeCount(qint64 n) {
+  if (!selection_ || counted_) return;
   countFailed_ = false;
   counted_ = true;
   if (endIsLast_) return;
@@ -153,7 +238,7 @@ void GridModel::countResult() {
   const bool wasFetching = std::exchange(fetching_, true);
   const auto release = qScopeGuard([this, wasFetching] { fetching_ = wasFetching; });  // the window has seen the last row: that is the truth, not the count
   // Never fewer rows than the window holds: those have been read and exist.
-  const int total = int(qMax<qint64>(n.value(), windowEnd()));
+  const int total = int(qMax<qint64>(n, windowEnd()));
   if (total > reported_) {
     beginInsertRows({}, reported_, total - 1);
     reported_ = total;

@@ -15,6 +15,7 @@ namespace quorvane {
 
 class Store;
 class KeptStatement;
+class SeparateCount;
 
 class GridModel : public QAbstractTableModel {
   Q_OBJECT
@@ -46,6 +47,8 @@ class GridModel : public QAbstractTableModel {
   QString fieldAt(int column) const { return fields_.value(column); }
   // Whether the whole result has been counted (the row count is then the whole result).
   bool counted() const { return counted_; }
+  // The connection the count reads on, once a count has run (nullptr before): benchmarks trace it.
+  const SeparateCount* countConnection() const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -53,6 +56,10 @@ class GridModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   bool canFetchMore(const QModelIndex& parent = {}) const override;
   void fetchMore(const QModelIndex& parent = {}) override;
+
+  // The count's own read-only connection: counting a large result neither holds the window nor
+  // pushes the pages the grid reads out of its connection's cache. Shared with the counting thread.
+  struct Counter;
 
   static constexpr int kPageSize = 256;
   // Rows kept in memory at most: the pages around where the user looks.
@@ -94,6 +101,9 @@ class GridModel : public QAbstractTableModel {
   void settle();
   void scheduleSettle() const;
   void countResult();
+  // Takes the count of the result (read now or by the counting thread) into the reported rows.
+  void takeCount(qint64 n);
+  void countFailedWith(const QString& message);
   const Row* rowAt(int row) const;
   int windowEnd() const { return windowStart_ + int(window_.size()); }
 
@@ -120,6 +130,7 @@ class GridModel : public QAbstractTableModel {
   mutable std::unique_ptr<KeptStatement> wholeRecord_;
   mutable QString wholeRecordSql_;
   mutable const TableDef* wholeRecordTable_ = nullptr;
+  std::shared_ptr<Counter> counter_;
 };
 
 // The text a grid shows for a stored value of a field.

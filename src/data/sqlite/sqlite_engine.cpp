@@ -75,17 +75,23 @@ int collectCells(sqlite3_stmt* st, const QVector<FieldKind>& kinds, const QVecto
   const qsizetype headerSize = n * qsizetype(sizeof(quint32));
   QVarLengthArray<const char*, 64> texts(n);
   QVarLengthArray<int, 64> sizes(n);
+  QVarLengthArray<sqlite3_value*, 64> values(n);
+  QVarLengthArray<bool, 64> nulls(n);
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    // Each column is taken once as the statement's value and read from there: the column calls
+    // would look the column up again for its type and for its value.
     qsizetype total = headerSize;
     for (int k = 0; k < n; ++k) {
+      sqlite3_value* v = values[k] = sqlite3_column_value(st, column[k]);
+      nulls[k] = sqlite3_value_type(v) == SQLITE_NULL;
       switch (kinds[k]) {
         case FieldKind::Numeric: sizes[k] = sizeof(double); break;
         case FieldKind::Logical: sizes[k] = 1; break;
         default:
           // The text first, then its length in bytes (the order SQLite asks for).
-          texts[k] = reinterpret_cast<const char*>(sqlite3_column_text(st, column[k]));
-          sizes[k] = sqlite3_column_bytes(st, column[k]);
+          texts[k] = reinterpret_cast<const char*>(sqlite3_value_text(v));
+          sizes[k] = sqlite3_value_bytes(v);
       }
       total += sizes[k];
     }
@@ -94,15 +100,15 @@ int collectCells(sqlite3_stmt* st, const QVector<FieldKind>& kinds, const QVecto
     char* out = header + headerSize;
     quint32 end = 0;
     for (int k = 0; k < n; ++k) {
-      const bool null = sqlite3_column_type(st, column[k]) == SQLITE_NULL;
+      const bool null = nulls[k];
       switch (kinds[k]) {
         case FieldKind::Numeric: {
-          const double d = null ? 0.0 : sqlite3_column_double(st, column[k]);
+          const double d = null ? 0.0 : sqlite3_value_double(values[k]);
           std::memcpy(out + end, &d, sizeof d);
           break;
         }
         case FieldKind::Logical:
-          out[end] = char(sqlite3_column_int(st, column[k]) != 0);
+          out[end] = char(sqlite3_value_int(values[k]) != 0);
           break;
         default:
           if (sizes[k] > 0) std::memcpy(out + end, texts[k], size_t(sizes[k]));
@@ -331,6 +337,73 @@ StoreStatus SqliteEngine::readCells(Database db, std::unique_ptr<KeptStatement>&
   sqlite3_clear_bindings(st);
   if (rc != SQLITE_DONE) return errorFor(rc, db);
   return done();
+}
+
+std::unique_ptr<SeparateCount> SqliteEngine::separateCount(Database db) {
+  sqlite3* h = handle(db);
+  const char* file = h ? sqlite3_db_filename(h, "main") : nullptr;
+  // A database without a file (in memory) has no second connection.
+  if (!file || !*file) return nullptr;
+  return std::make_unique<SqliteSeparateCount>(QString::fromUtf8(file), options_.busyTimeoutMs);
+}
+
+StoreResult<qint64> SqliteEngine::largestRowKey(Database db, const QString& table) {
+  qint64 n = 0;
+  auto r = run(db, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteName(table)), {}, [&](const ColumnReader& row) {
+    n = row.integer(0);
+    return false;
+  });
+  if (!r) return r.error();
+  return n;
+}
+
+namespace {
+
+// Steps of SQLite's virtual machine in one unit of a separate count's work.
+constexpr int kStepsPerUnit = 1000;
+
+struct CountRun {
+  const std::function<bool()>* stillWanted;
+  int unitsLeft;  // -1: no bound
+};
+
+int countProgress(void* p) {
+  auto* run = static_cast<CountRun*>(p);
+  if (!(*run->stillWanted)()) return 1;
+  return run->unitsLeft >= 0 && run->unitsLeft-- == 0;
+}
+
+}  // namespace
+
+SqliteSeparateCount::~SqliteSeparateCount() { sqlite3_close_v2(handle_); }
+
+StoreResult<std::optional<qint64>> SqliteSeparateCount::count(const QString& sql, const QVariantList& binds, int units,
+                                                              const std::function<bool()>& stillWanted) {
+  const QByteArray path = file_.toUtf8();
+  if (!handle_) {
+    if (sqlite3_open_v2(path.constData(), &handle_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+        !registerTextOrder(handle_)) {
+      sqlite3_close_v2(std::exchange(handle_, nullptr));
+      return errorOf(SQLITE_CANTOPEN, {}, file_);
+    }
+    sqlite3_busy_timeout(handle_, busyTimeoutMs_);
+  }
+  const QByteArray text = SqliteEngine::render(sql).toUtf8();
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(handle_, text.constData(), int(text.size()), &st, nullptr);
+  Statement statement(st, sqlite3_finalize);
+  qint64 n = 0;
+  if (rc == SQLITE_OK) {
+    for (int i = 0; i < binds.size(); ++i) bindValue(st, i + 1, binds[i]);
+    CountRun run{&stillWanted, units};
+    sqlite3_progress_handler(handle_, kStepsPerUnit, countProgress, &run);
+    rc = sqlite3_step(st);
+    sqlite3_progress_handler(handle_, 0, nullptr, nullptr);
+    if (rc == SQLITE_ROW) n = sqlite3_column_int64(st, 0), rc = SQLITE_OK;
+  }
+  if (rc == SQLITE_INTERRUPT) return std::optional<qint64>();
+  if (rc != SQLITE_OK) return errorOf(rc, QString::fromUtf8(sqlite3_errmsg(handle_)), file_);
+  return std::optional<qint64>(n);
 }
 
 StoreResult<std::unique_ptr<BulkInsert>> SqliteEngine::bulkInsert(Database db, const QString& sql) {

@@ -31,6 +31,8 @@ class SqliteEngine final : public Engine {
   StoreResult<Outcome> run(Database db, const QString& sql, const QVariantList& binds, const RowSink& rows = {}) override;
   StoreStatus readCells(Database db, std::unique_ptr<KeptStatement>& kept, const QString& sql, const QVariantList& binds,
                         const QVector<FieldKind>& kinds, const QVector<int>& columns, QVector<CellRow>& rows) override;
+  std::unique_ptr<SeparateCount> separateCount(Database db) override;
+  StoreResult<qint64> largestRowKey(Database db, const QString& table) override;
   StoreResult<std::unique_ptr<BulkInsert>> bulkInsert(Database db, const QString& sql) override;
 
   StoreStatus begin(Database db) override;
@@ -70,6 +72,23 @@ class SqliteEngine final : public Engine {
   QString connectionNames_[2];
   sqlite3* handles_[2] = {nullptr, nullptr};
   std::unique_ptr<BusyWait> busy_[2];
+};
+
+// A read-only connection of its own to one file, opened at its first count, with the text order
+// and the store's busy wait.
+class SqliteSeparateCount final : public SeparateCount {
+ public:
+  SqliteSeparateCount(QString file, int busyTimeoutMs) : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs) {}
+  ~SqliteSeparateCount() override;
+  StoreResult<std::optional<qint64>> count(const QString& sql, const QVariantList& binds, int units,
+                                           const std::function<bool()>& stillWanted) override;
+  // The connection once a count has opened it (benchmarks trace it).
+  sqlite3* handle() const { return handle_; }
+
+ private:
+  QString file_;
+  int busyTimeoutMs_;
+  sqlite3* handle_ = nullptr;
 };
 
 }  // namespace quorvane::sqlite
