@@ -8,8 +8,8 @@
 #include <QFile>
 
 #include "registers/charges.h"
-#include "support/engine_access.h"
 #include "support/bench_support.h"
+#include "support/engine_access.h"
 #include "support/statement_replay.h"
 
 using namespace quorvane;

@@ -5,11 +5,11 @@
 
 #include <QCoreApplication>
 
-#include "support/engine_access.h"
-#include "support/bench_support.h"
-#include "support/statement_replay.h"
 #include "data/grid_model.h"
 #include "data/store.h"
+#include "support/bench_support.h"
+#include "support/engine_access.h"
+#include "support/statement_replay.h"
 
 using namespace quorvane;
 using namespace quorvane::bench;

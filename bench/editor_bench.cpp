@@ -11,13 +11,13 @@
 #include <QTemporaryDir>
 
 #include "data/store.h"
-#include "registers/estates.h"
 #include "estate/estate_registration.h"
 #include "forms/common/record_cursor.h"
+#include "registers/estates.h"
 #include "shell/core/app_context.h"
-#include "support/engine_access.h"
 #include "support/bench_context.h"
 #include "support/bench_support.h"
+#include "support/engine_access.h"
 
 using namespace quorvane;
 using namespace quorvane::bench;

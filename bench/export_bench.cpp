@@ -14,9 +14,9 @@
 #include "data/grid_model.h"
 #include "forms/common/grid_export.h"
 #include "forms/common/record_grid.h"
-#include "support/engine_access.h"
 #include "support/bench_context.h"
 #include "support/bench_support.h"
+#include "support/engine_access.h"
 
 using namespace quorvane;
 using namespace quorvane::bench;

@@ -10,9 +10,9 @@
 
 #include "data/store.h"
 #include "estate/house_generation.h"
-#include "support/engine_access.h"
 #include "support/bench_context.h"
 #include "support/bench_support.h"
+#include "support/engine_access.h"
 
 using namespace quorvane;
 

@@ -12,9 +12,9 @@
 #include "residents/owner_queries.h"
 #include "residents/owner_registration.h"
 #include "shell/core/app_context.h"
-#include "support/engine_access.h"
 #include "support/bench_context.h"
 #include "support/bench_support.h"
+#include "support/engine_access.h"
 #include "support/statement_replay.h"
 
 using namespace quorvane;

@@ -12,9 +12,9 @@
 #include "data/store.h"
 #include "finance/fee_queries.h"
 #include "shell/core/app_context.h"
-#include "support/engine_access.h"
 #include "support/bench_context.h"
 #include "support/bench_support.h"
+#include "support/engine_access.h"
 #include "support/statement_replay.h"
 
 using namespace quorvane;

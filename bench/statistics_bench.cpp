@@ -15,9 +15,9 @@
 #include "manager/estate_statistics.h"
 #include "registers/houses.h"
 #include "registers/statistics.h"
-#include "support/engine_access.h"
 #include "support/bench_context.h"
 #include "support/bench_support.h"
+#include "support/engine_access.h"
 #include "support/statement_replay.h"
 
 using namespace quorvane;
