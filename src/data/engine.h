@@ -6,10 +6,11 @@
 // order; the wait for another workstation's lock (it tells the store when a wait begins, the
 // store tells the wait hook); running statements with bound values and reading their rows
 // column by column by type (one-row lookups, selections, a grid's pages from a statement kept
-// prepared); bulk insertion; the tables and indexes of the table definitions, whether a table
-// exists, the schema version and the steps that bring an older database to the current form;
-// write transactions (waiting for other writers; exclusive for deletion); giving back freed
-// space; its result codes as StoreError kinds; and the few spellings that differ.
+// prepared, a count on a connection of its own); bulk insertion; the tables and indexes of the
+// table definitions, the tables that exist, the schema version and the steps that bring an older
+// database to the current form; write transactions (each waiting for other writers up to the
+// busy timeout); giving back freed space; its result codes as StoreError kinds; and the few
+// spellings that differ.
 //
 // The engine-neutral store (data/store.h) keeps what the program relies on whatever the engine:
 // the builders of conditions and selections (data/query.h), checking names and values against
