@@ -40,12 +40,12 @@ void NextNumber_Sqlite(benchmark::State& state) {
   replayInTurn(state, replays);
 }
 
-// The charge of a number as stored, to be put back after its deletion (without its rowid).
+// The charge of a number as stored, to be put back after its deletion (without its row key).
 Record chargeOf(Store& store, const QString& number) {
   auto r = store.first(Select("tabsmoney").where(equals("水表编号", number)));
   if (!r || !r.value()) qFatal("no charge %s", qPrintable(number));
   Record record = *r.value();
-  record.remove(QStringLiteral("rowid"));
+  record.remove(kRowKey);
   return record;
 }
 
@@ -187,7 +187,7 @@ void JumpToEnd_Store(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   const long before = residentKb();
   GridModel model(store);
-  const QString last = store->first(Select("tabsmoney").orderByRowid(true)).value()->value("水表编号").toString();
+  const QString last = store->first(Select("tabsmoney").orderByRowKey(true)).value()->value("水表编号").toString();
   const QString first = store->first(Select("tabsmoney")).value()->value("水表编号").toString();
   // The grid is opened and counted once; between two jumps (timer stopped) it goes back to the
   // first row, so every jump reads the last page anew. (Before, the grid was opened and counted

@@ -101,18 +101,18 @@ void NextStep(benchmark::State& state) {
   EstateRegistration screen(*ctx);
   screen.show();
   RecordCursor* cursor = screen.navigation()->cursor();
-  const qint64 last = ctx->store().first(Select("tabxqinfo").orderByRowid(true)).value()->value("rowid").toLongLong();
+  const qint64 last = ctx->store().first(Select("tabxqinfo").orderByRowKey(true)).value()->value(kRowKey).toLongLong();
   for (auto _ : state) {
-    const qint64 before = cursor->currentRowid();
+    const qint64 before = cursor->currentRowKey();
     screen.navigation()->next();
     state.PauseTiming();
-    if (cursor->currentRowid() <= before ||
+    if (cursor->currentRowKey() <= before ||
         screen.inputs()->value("小区编号").toString() != cursor->current()->value("小区编号").toString() ||
         !dialogsOf(*ctx).boxes().isEmpty()) {
       state.SkipWithError("no step to the next record");
       break;
     }
-    if (cursor->currentRowid() == last) screen.navigation()->first();  // the last record: start again
+    if (cursor->currentRowKey() == last) screen.navigation()->first();  // the last record: start again
     state.ResumeTiming();
   }
 }

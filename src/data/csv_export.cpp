@@ -115,7 +115,7 @@ StoreStatus SelectionExport::start() {
 StoreStatus SelectionExport::step() {
   if (atEnd_) return done();
   Select page = selection_;
-  if (lastRowid_ >= 0) page.afterRow(lastSortValue_, lastRowid_);
+  if (lastRowKey_ >= 0) page.afterRow(lastSortValue_, lastRowKey_);
   auto rows = store_.select(page.limit(kPageSize));
   if (!rows) return rows.error();
   const QString sortField = selection_.order().field;
@@ -129,7 +129,7 @@ StoreStatus SelectionExport::step() {
   atEnd_ = rows.value().size() < kPageSize;
   if (!rows.value().isEmpty()) {
     const Record& last = rows.value().back();
-    lastRowid_ = last.value(QStringLiteral("rowid")).toLongLong();
+    lastRowKey_ = last.value(kRowKey).toLongLong();
     if (!sortField.isEmpty()) lastSortValue_ = last.value(sortField);
   }
   return done();
@@ -159,7 +159,7 @@ StoreResult<std::optional<qint64>> exportTable(const Store& store, const TableDe
                                                const ExportProgress& progress) {
   QVector<ExportColumn> columns;
   for (const FieldDef& f : table.fields) columns << ExportColumn{f.name, f.name};
-  SelectionExport job(store, Select(table).orderByRowid(), std::move(columns), path);
+  SelectionExport job(store, Select(table).orderByRowKey(), std::move(columns), path);
   return runExport(job, progress);
 }
 

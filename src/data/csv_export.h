@@ -88,7 +88,7 @@ class SelectionExport {
   QVector<bool> guarded_;
   CsvFile file_;
   QVariant lastSortValue_;
-  qint64 lastRowid_ = -1;
+  qint64 lastRowKey_ = -1;
   qint64 written_ = 0, total_ = 0;
   bool atEnd_ = false;
 };

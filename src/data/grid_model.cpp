@@ -259,7 +259,7 @@ const GridModel::Row* GridModel::rowAt(int row) const {
   return &window_[row - windowStart_];
 }
 
-qint64 GridModel::rowidAt(int row) const {
+qint64 GridModel::rowKeyAt(int row) const {
   const Row* r = rowAt(row);
   return r ? r->rowKey : -1;
 }
@@ -268,10 +268,10 @@ Record GridModel::recordAt(int row) const {
   const Row* found = rowAt(row);
   if (!found) return {};
   const TableDef& table = selection_->table();
-  Record r{{QStringLiteral("rowid"), found->rowKey}};
+  Record r{{kRowKey, found->rowKey}};
   if (readFields_.size() < table.fields.size()) {
     // A grid that shows some of the fields holds only those: the whole record is read by its
-    // rowid. When it cannot be read (gone meanwhile), the values the grid holds are given.
+    // row key. When it cannot be read (gone meanwhile), the values the grid holds are given.
     if (Row whole; readWholeRecord(found->rowKey, whole)) {
       const int n = int(table.fields.size());
       for (int i = 0; i < n; ++i) r.insert(table.fieldAt(i).name, cellValue(whole.cells, n, i, table.fieldAt(i)));
@@ -285,21 +285,21 @@ Record GridModel::recordAt(int row) const {
   return r;
 }
 
-int GridModel::rowOfRowid(qint64 rowid) {
+int GridModel::rowOfRowKey(qint64 rowKey) {
   if (!selection_) return -1;
   for (int i = 0; i < window_.size(); ++i)
-    if (window_[i].rowKey == rowid && windowStart_ + i >= 0 && windowStart_ + i < reported_) return windowStart_ + i;
+    if (window_[i].rowKey == rowKey && windowStart_ + i >= 0 && windowStart_ + i < reported_) return windowStart_ + i;
   // Its place is the number of records before it in the selection's order; the window then
   // starts at the record itself.
   Select one = *selection_;
   QVector<Row> found;
   QString error;
-  if (!readRows(one.where(rowidIs(rowid)).limit(1), found, error)) {
+  if (!readRows(one.where(rowKeyIs(rowKey)).limit(1), found, error)) {
     failed(error);
     return -1;
   }
   if (found.isEmpty()) return -1;
-  auto before = store_->count(selection_->reversed().afterRow(valueOf(found[0], sortIndex_), rowid));
+  auto before = store_->count(selection_->reversed().afterRow(valueOf(found[0], sortIndex_), rowKey));
   if (!before) {
     failed(before.error().message);
     return -1;
@@ -316,7 +316,7 @@ int GridModel::rowOfRowid(qint64 rowid) {
   startIsFirst_ = windowStart_ == 0;
   endIsLast_ = window_.size() < kPageSize;
   settle();
-  return rowOfRowid(rowid) == windowStart_ ? windowStart_ : -1;
+  return rowOfRowKey(rowKey) == windowStart_ ? windowStart_ : -1;
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : reported_; }
@@ -553,7 +553,7 @@ bool GridModel::readRows(const Select& page, const QVector<int>& fields, QVector
   return true;
 }
 
-bool GridModel::readWholeRecord(qint64 rowid, Row& row) const {
+bool GridModel::readWholeRecord(qint64 rowKey, Row& row) const {
   const TableDef& table = selection_->table();
   // Kept prepared per table: preparing a statement of every field costs more than reading the record.
   if (wholeRecordTable_ != &table) {
@@ -567,7 +567,7 @@ bool GridModel::readWholeRecord(qint64 rowid, Row& row) const {
   QVector<int> column(kinds.size());
   std::iota(column.begin(), column.end(), 1);
   QVector<Row> found;
-  StoreStatus read = EngineAccess::engine(*store_).readCells(table.database, wholeRecord_, wholeRecordSql_, {rowid}, kinds, column, found);
+  StoreStatus read = EngineAccess::engine(*store_).readCells(table.database, wholeRecord_, wholeRecordSql_, {rowKey}, kinds, column, found);
   store_->endWait();
   if (!read || found.isEmpty()) return false;
   row = std::move(found[0]);

@@ -39,11 +39,11 @@ class GridModel : public QAbstractTableModel {
   const Select* selection() const { return selection_ ? &*selection_ : nullptr; }
   // The record at a row, read from the database when the row is not in memory (-1 / empty
   // when it cannot be read).
-  qint64 rowidAt(int row) const;
+  qint64 rowKeyAt(int row) const;
   Record recordAt(int row) const;
-  // Row of the record with this rowid in the result (its position found by the database); -1
+  // Row of the record with this row key in the result (its position found by the database); -1
   // if it is not in the result.
-  int rowOfRowid(qint64 rowid);
+  int rowOfRowKey(qint64 rowKey);
   QString fieldAt(int column) const { return fields_.value(column); }
   // Whether the whole result has been counted (the row count is then the whole result).
   bool counted() const { return counted_; }
@@ -77,8 +77,8 @@ class GridModel : public QAbstractTableModel {
   // order); on failure returns false with the message.
   bool readRows(const Select& page, const QVector<int>& fields, QVector<Row>& rows, QString& error) const;
   bool readRows(const Select& page, QVector<Row>& rows, QString& error) const { return readRows(page, readFields_, rows, error); }
-  // Every field of the record with this rowid, read now; false when it is not there or cannot be read.
-  bool readWholeRecord(qint64 rowid, Row& row) const;
+  // Every field of the record with this row key, read now; false when it is not there or cannot be read.
+  bool readWholeRecord(qint64 rowKey, Row& row) const;
   // The stored value of a table field held in the row (invalid when it was not read).
   QVariant valueOf(const Row& row, int fieldIndex) const;
   // The fields a grid reads: those it shows and the sort field, or every field when it shows all.

@@ -82,7 +82,7 @@ Condition equalsAny(const QString& field, const QStringList& values) {
   return any;
 }
 
-Condition rowidIs(qint64 rowid) { return {spell::rowKey() + QStringLiteral(" = ?"), {rowid}}; }
+Condition rowKeyIs(qint64 rowKey) { return {spell::rowKey() + QStringLiteral(" = ?"), {rowKey}}; }
 
 Condition isBlank(const QString& field) {
   const QString f = quoteName(field);
@@ -147,7 +147,7 @@ Select& Select::orderByText(const QString& field, bool descending) {
   return *this;
 }
 
-Select& Select::orderByRowid(bool descending) {
+Select& Select::orderByRowKey(bool descending) {
   order_ = {QString(), false, descending};
   return *this;
 }
@@ -172,21 +172,21 @@ QString Select::orderSql() const {
   return byLength + (order_.text ? spell::textOrder(f) : f) + dir + QStringLiteral(", ") + key + dir;
 }
 
-Select& Select::afterRow(const QVariant& sortValue, qint64 rowid, bool inclusive) {
+Select& Select::afterRow(const QVariant& sortValue, qint64 rowKey, bool inclusive) {
   const QString beyond = order_.descending ? QStringLiteral("<") : QStringLiteral(">");
-  const QString rowidCmp = spell::rowKey() + QLatin1Char(' ') + beyond + (inclusive ? QStringLiteral("= ?") : QStringLiteral(" ?"));
-  if (order_.field.isEmpty()) return where(Condition{rowidCmp, {rowid}});
+  const QString rowKeyCmp = spell::rowKey() + QLatin1Char(' ') + beyond + (inclusive ? QStringLiteral("= ?") : QStringLiteral(" ?"));
+  if (order_.field.isEmpty()) return where(Condition{rowKeyCmp, {rowKey}});
   if (order_.numbered) {
     // The same over (length, key) as row values, the range served by the number index.
     const QString k = quoteName(order_.field);
     const QString f = QStringLiteral("(%1, %2)").arg(spell::length(k), k);
     const QString v = QStringLiteral("(%1, ?)").arg(spell::length(QStringLiteral("?")));
-    return where(Condition{QStringLiteral("%1 %2= %4 AND (%1 %2 %4 OR %3)").arg(f, beyond, rowidCmp, v),
-                           {sortValue, sortValue, sortValue, sortValue, rowid}});
+    return where(Condition{QStringLiteral("%1 %2= %4 AND (%1 %2 %4 OR %3)").arg(f, beyond, rowKeyCmp, v),
+                           {sortValue, sortValue, sortValue, sortValue, rowKey}});
   }
   // "f >= v AND (f > v OR key > r)": the first part gives the database a range on the field's index.
   const QString f = order_.text ? spell::textOrder(quoteName(order_.field)) : quoteName(order_.field);
-  return where(Condition{QStringLiteral("%1 %2= ? AND (%1 %2 ? OR %3)").arg(f, beyond, rowidCmp), {sortValue, sortValue, rowid}});
+  return where(Condition{QStringLiteral("%1 %2= ? AND (%1 %2 ? OR %3)").arg(f, beyond, rowKeyCmp), {sortValue, sortValue, rowKey}});
 }
 
 Select Select::reversed() const {
@@ -207,8 +207,8 @@ Select& Select::limit(int n, int offset) {
   return *this;
 }
 
-Select& Select::after(qint64 rowid) {
-  where_ = where_ && Condition{spell::rowKey() + QStringLiteral(" > ?"), {rowid}};
+Select& Select::after(qint64 rowKey) {
+  where_ = where_ && Condition{spell::rowKey() + QStringLiteral(" > ?"), {rowKey}};
   return *this;
 }
 

@@ -42,8 +42,8 @@ Condition equalsAny(const QString& field, const QStringList& values);
 // tool wrote with leading blanks counts too; read record by record, not on an index (for a
 // condition beside one that is).
 Condition equalsTrimmed(const QString& field, const QString& value);
-// The record with this rowid.
-Condition rowidIs(qint64 rowid);
+// The record with this row key.
+Condition rowKeyIs(qint64 rowKey);
 // The character field holds nothing but blanks (never NULL: character fields are NOT NULL),
 // on the field's index.
 Condition isBlank(const QString& field);
@@ -64,11 +64,11 @@ std::optional<QueryOp> parseQueryOp(const QString& text);
 Condition queryCondition(const QString& field, QueryOp op, QueryStyle style, const QString& value);
 
 // The order of a selection: a field (a text in the program's text order, a generated key by its
-// number, a date or figure by its value) with the rowid breaking ties, or the rowid alone. Each
+// number, a date or figure by its value) with the row key breaking ties, or the row key alone. Each
 // order is total, so a page can continue from the last row read (keyset) instead of counting
 // positions.
 struct SortOrder {
-  QString field;  // empty: stored order (rowid)
+  QString field;  // empty: stored order (row key)
   bool text = false;  // the program's text order (data/text_order.h); otherwise the stored value's order
   bool descending = false;
   bool numbered = false;  // a generated key: by its number (shorter numbers first), then by text
@@ -84,19 +84,19 @@ class Select {
   // Ordered by a text field in the program's text order (secondary: stored order).
   Select& orderByText(const QString& field, bool descending = false);
   // In stored order (the order at opening), or the other way round.
-  Select& orderByRowid(bool descending = false);
+  Select& orderByRowKey(bool descending = false);
   // Ordered by a key: a generated number by its number (its (length, key) index), any other
   // text in the program's text order (a typed key by its text-order index), a date or figure
   // by its value; secondary: stored order.
   Select& orderByKey(const QString& field, bool descending = false);
   Select& limit(int n, int offset = 0);
-  // Only records stored after the given rowid (paging through a selection in stored order).
-  Select& after(qint64 rowid);
+  // Only records stored after the given row key (paging through a selection in stored order).
+  Select& after(qint64 rowKey);
   bool inStoredOrder() const { return order_.field.isEmpty() && !order_.descending; }
   const SortOrder& order() const { return order_; }
-  // Only the records that come after the row with this sort value and rowid in the selection's
+  // Only the records that come after the row with this sort value and row key in the selection's
   // order (or at it, when inclusive); for stored order the value is not used.
-  Select& afterRow(const QVariant& sortValue, qint64 rowid, bool inclusive = false);
+  Select& afterRow(const QVariant& sortValue, qint64 rowKey, bool inclusive = false);
   // The same selection read the other way round (for the last rows and for reading backwards).
   Select reversed() const;
   // Refuses a condition or order that names a field the table does not have.
@@ -104,7 +104,7 @@ class Select {
 
   const TableDef& table() const { return *table_; }
   const Condition& condition() const { return where_; }
-  // SELECT rowid, <fields> ...: the first column is always the record's rowid.
+  // SELECT row key, <fields> ...: the first column is always the record's row key.
   QString sql() const;
   QString countSql() const;
   QVariantList binds() const { return where_.binds; }

@@ -10,6 +10,10 @@ namespace quorvane {
 
 using Record = QVariantMap;
 
+// The name under which a record read from the store carries its row key (the stable key of its
+// row, given by the engine); writing never stores it.
+inline const QString kRowKey = QStringLiteral("rowKey");
+
 // A record with every field of the table at its empty value.
 Record blankRecord(const TableDef& table);
 

@@ -17,11 +17,11 @@ constexpr int kNumberDigits = 5;
 
 int dbIndex(Database db) { return db == Database::Main ? 0 : 1; }
 
-// The names a record gives must all be fields of the table. "rowid" is every record's own
+// The names a record gives must all be fields of the table. kRowKey is every record's own
 // position: records read from the store carry it, and writing never stores it.
 StoreStatus checkRecord(const TableDef& table, const Record& record) {
   QStringList names = record.keys();
-  names.removeAll(QStringLiteral("rowid"));
+  names.removeAll(kRowKey);
   return checkFieldNames(table, names);
 }
 
@@ -124,7 +124,7 @@ StoreResult<QVector<Record>> Store::select(const Select& selection) const {
   QVector<Record> rows;
   auto r = engine_->run(t.database, selection.sql(), selection.binds(), [&](const ColumnReader& row) {
     Record record;
-    record.insert(QStringLiteral("rowid"), row.integer(0));
+    record.insert(kRowKey, row.integer(0));
     for (int i = 0; i < t.fields.size(); ++i) record.insert(t.fields[i].name, row.value(i + 1, t.fields[i]));
     rows << std::move(record);
     return true;

@@ -44,7 +44,7 @@ class Store {
   void endWait() const;
 
   // --- reading; every statement is finished before returning, so no lock stays held ---
-  // The records of a selection; each record also carries its row key ("rowid").
+  // The records of a selection; each record also carries its row key (kRowKey).
   StoreResult<QVector<Record>> select(const Select& selection) const;
   StoreResult<std::optional<Record>> first(Select selection) const;
   StoreResult<qint64> count(const Select& selection) const;
@@ -69,7 +69,7 @@ class Store {
   static QString numberAfter(const QString& largest, const QString& prefix);
 
   // --- writing; each call happens whole or not at all ---
-  StoreResult<qint64> insert(const QString& table, const Record& record);  // returns the rowid
+  StoreResult<qint64> insert(const QString& table, const Record& record);  // returns the row key
   // Inserts with the next number in the key, formed inside the inserting transaction so that two
   // workstations never give out the same number; returns the number given.
   StoreResult<QString> insertNumbered(const QString& table, Record record, const QString& prefix);

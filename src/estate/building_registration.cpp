@@ -82,7 +82,7 @@ bool BuildingEntry::showEstates(const QStringList& estates) {
     return false;
   }
   // The first building of the selection is the table's current record too.
-  if (auto moved = tableCursor().moveToRowid(selection()->currentRowid()); !moved) ctx_.reportError(this, moved.error());
+  if (auto moved = tableCursor().moveToRowKey(selection()->currentRowKey()); !moved) ctx_.reportError(this, moved.error());
   return true;
 }
 

@@ -33,10 +33,10 @@ void EstateGeneration::generate() {
   // entry is under way there, shows the first of the new estates.
   ctx.screens().open(registration);
   if (open->editing()) return;
-  auto found = estates::rowidOfNumber(ctx.store(), first);
+  auto found = estates::rowKeyOfNumber(ctx.store(), first);
   if (!found) return ctx.reportError(open, found.error());
   if (!found.value()) return;
-  if (auto moved = open->tableCursor().moveToRowid(*found.value()); !moved)
+  if (auto moved = open->tableCursor().moveToRowKey(*found.value()); !moved)
     return ctx.reportError(open, moved.error());
   open->showRecord();
 }

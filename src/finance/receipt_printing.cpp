@@ -108,7 +108,7 @@ void ReceiptButton::choose(const QString& number) {
   auto charge = receipts::chargeByNumber(ctx_.store(), *kind, number);
   if (!charge) return ctx_.reportError(this, charge.error());
   if (!charge.value()) return;
-  const int row = fees_->rowOfRowid(charge.value()->value(QStringLiteral("rowid")).toLongLong());
+  const int row = fees_->rowOfRowKey(charge.value()->value(kRowKey).toLongLong());
   if (row < 0) return;
   const QModelIndex at = fees_->index(row, 0);
   feeList_->setCurrentIndex(at);

@@ -17,20 +17,20 @@ StoreResult<std::optional<Record>> firstEntry(const Store& store, const TableDef
   return store.first(Select(list));
 }
 
-StoreResult<std::optional<Record>> entryAt(const Store& store, const TableDef& list, qint64 rowid) {
-  return store.first(Select(list).where(rowidIs(rowid)));
+StoreResult<std::optional<Record>> entryAt(const Store& store, const TableDef& list, qint64 rowKey) {
+  return store.first(Select(list).where(rowKeyIs(rowKey)));
 }
 
 StoreResult<Record> addBlankEntry(Store& store, const TableDef& list) {
   Record entry = blankRecord(list);
-  auto rowid = store.insert(list.name, entry);
-  if (!rowid) return rowid.error();
-  entry.insert(QStringLiteral("rowid"), rowid.value());
+  auto rowKey = store.insert(list.name, entry);
+  if (!rowKey) return rowKey.error();
+  entry.insert(kRowKey, rowKey.value());
   return entry;
 }
 
-StoreResult<int> changeEntry(Store& store, const TableDef& list, qint64 rowid, const Record& values) {
-  return store.update(list.name, rowidIs(rowid), values);
+StoreResult<int> changeEntry(Store& store, const TableDef& list, qint64 rowKey, const Record& values) {
+  return store.update(list.name, rowKeyIs(rowKey), values);
 }
 
 StoreResult<int> removeValue(Store& store, const TableDef& list, const QString& field, const QString& value) {

@@ -1,7 +1,7 @@
 #pragma once
 // The code tables: short lists of values (one record per value) that the code-list screens
 // keep and other screens offer as lists: orientations, ownership types, departments, staff
-// categories, fee items. An entry is addressed by its rowid, since a list may hold equal and
+// categories, fee items. An entry is addressed by its row key, since a list may hold equal and
 // blank values.
 #include <QStringList>
 #include <optional>
@@ -32,12 +32,12 @@ StoreResult<QStringList> ownershipTypes(const Store& store);
 // --- keeping a code list ---
 // The first entry in stored order, or nothing in an empty list.
 StoreResult<std::optional<Record>> firstEntry(const Store& store, const TableDef& list);
-// The entry with this rowid, or nothing when it has gone.
-StoreResult<std::optional<Record>> entryAt(const Store& store, const TableDef& list, qint64 rowid);
-// Appends a blank entry; returns it with its "rowid".
+// The entry with this row key, or nothing when it has gone.
+StoreResult<std::optional<Record>> entryAt(const Store& store, const TableDef& list, qint64 rowKey);
+// Appends a blank entry; returns it with its kRowKey.
 StoreResult<Record> addBlankEntry(Store& store, const TableDef& list);
-// Sets the values in the entry with this rowid; 0 when it has gone meanwhile.
-StoreResult<int> changeEntry(Store& store, const TableDef& list, qint64 rowid, const Record& values);
+// Sets the values in the entry with this row key; 0 when it has gone meanwhile.
+StoreResult<int> changeEntry(Store& store, const TableDef& list, qint64 rowKey, const Record& values);
 // Deletes the entries whose field equals the value (trailing blanks aside) and every entry
 // whose field is blank, in one exclusive write that gives their space back.
 StoreResult<int> removeValue(Store& store, const TableDef& list, const QString& field, const QString& value);

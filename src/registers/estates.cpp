@@ -9,8 +9,8 @@ Select all() { return Select(kTable); }
 
 StoreResult<QStringList> names(const Store& store) { return fieldValues(store, all(), kName); }
 
-StoreResult<std::optional<qint64>> rowidOfNumber(const Store& store, int number) {
-  return firstRowid(store, all().where(equals(kNumber, QString::number(number))));
+StoreResult<std::optional<qint64>> rowKeyOfNumber(const Store& store, int number) {
+  return firstRowKey(store, all().where(equals(kNumber, QString::number(number))));
 }
 
 StoreResult<int> generate(Store& store, const QString& emptyImage, int first, int last) {

@@ -22,8 +22,8 @@ inline const QString kPicture = QStringLiteral("照片");
 Select all();
 // Every estate's name, in stored order (one list entry per estate).
 StoreResult<QStringList> names(const Store& store);
-// The rowid of the estate numbered so, or nothing.
-StoreResult<std::optional<qint64>> rowidOfNumber(const Store& store, int number);
+// The row key of the estate numbered so, or nothing.
+StoreResult<std::optional<qint64>> rowKeyOfNumber(const Store& store, int number);
 // Inserts the estates first..last that are not in the register yet, in ascending order and in
 // one transaction, each with its number and the empty-image picture; returns how many were
 // inserted. Numbers already present keep their records.

@@ -13,11 +13,11 @@ StoreResult<QStringList> fieldValues(const Store& store, const Select& selection
   return values;
 }
 
-StoreResult<std::optional<qint64>> firstRowid(const Store& store, const Select& selection) {
+StoreResult<std::optional<qint64>> firstRowKey(const Store& store, const Select& selection) {
   auto first = store.first(selection);
   if (!first) return first.error();
   if (!first.value()) return std::optional<qint64>();
-  return std::optional<qint64>(first.value()->value(QStringLiteral("rowid")).toLongLong());
+  return std::optional<qint64>(first.value()->value(kRowKey).toLongLong());
 }
 
 }  // namespace quorvane

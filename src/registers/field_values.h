@@ -12,7 +12,7 @@ namespace quorvane {
 class Store;
 
 StoreResult<QStringList> fieldValues(const Store& store, const Select& selection, const QString& field);
-// The rowid of the first record of a selection, or nothing when none matches.
-StoreResult<std::optional<qint64>> firstRowid(const Store& store, const Select& selection);
+// The row key of the first record of a selection, or nothing when none matches.
+StoreResult<std::optional<qint64>> firstRowKey(const Store& store, const Select& selection);
 
 }  // namespace quorvane

@@ -82,7 +82,7 @@ int levelValue(const QString& typed) {
 }
 
 StoreResult<std::optional<Record>> operatorNamed(const Store& store, const QString& name) {
-  return store.first(Select(kTable).where(equals(kName, name.trimmed())).orderByRowid());
+  return store.first(Select(kTable).where(equals(kName, name.trimmed())).orderByRowKey());
 }
 
 StoreResult<std::optional<Record>> operatorNumbered(const Store& store, const QString& number) {
@@ -90,16 +90,16 @@ StoreResult<std::optional<Record>> operatorNumbered(const Store& store, const QS
 }
 
 StoreResult<QVector<ListedName>> operatorNames(const Store& store) {
-  auto all = store.select(Select(kTable).orderByRowid());
+  auto all = store.select(Select(kTable).orderByRowKey());
   if (!all) return all.error();
   QVector<ListedName> names;
   names.reserve(all.value().size());
-  for (const Record& r : all.value()) names << ListedName{r.value(QStringLiteral("rowid")).toLongLong(), r.value(kName).toString()};
+  for (const Record& r : all.value()) names << ListedName{r.value(kRowKey).toLongLong(), r.value(kName).toString()};
   return names;
 }
 
-StoreResult<std::optional<Record>> operatorAt(const Store& store, qint64 rowid) {
-  return store.first(Select(kTable).where(rowidIs(rowid)));
+StoreResult<std::optional<Record>> operatorAt(const Store& store, qint64 rowKey) {
+  return store.first(Select(kTable).where(rowKeyIs(rowKey)));
 }
 
 bool passwordMatches(const Record& op, const QString& typed) {
@@ -119,10 +119,10 @@ StoreResult<std::optional<qint64>> addAdministrator(Store& store, const NewOpera
            {kPassword, hash.value()},
            {kLevel, kAdministratorLevel}};
   putRights(r, Rights::all());
-  auto rowid = store.insert(kTable, r);
-  if (!rowid) return rowid.error();
+  auto rowKey = store.insert(kTable, r);
+  if (!rowKey) return rowKey.error();
   if (auto c = tx.value().commit(); !c) return c.error();
-  return std::optional<qint64>(rowid.value());
+  return std::optional<qint64>(rowKey.value());
 }
 
 StoreResult<qint64> addOperator(Store& store, const NewOperator& op, HashCost cost) {
@@ -136,10 +136,10 @@ StoreResult<qint64> addOperator(Store& store, const NewOperator& op, HashCost co
   putRights(r, *levelDefaults(op.level));
   auto tx = store.transaction(tableDef(kTable).database);
   if (!tx) return tx.error();
-  auto rowid = store.insert(kTable, r);
-  if (!rowid) return rowid.error();
+  auto rowKey = store.insert(kTable, r);
+  if (!rowKey) return rowKey.error();
   if (auto c = tx.value().commit(); !c) return c.error();
-  return rowid.value();
+  return rowKey.value();
 }
 
 StoreStatus updateOperator(Store& store, const NewOperator& op, HashCost cost) {
@@ -153,22 +153,22 @@ StoreStatus updateOperator(Store& store, const NewOperator& op, HashCost cost) {
   return done();
 }
 
-StoreStatus changePassword(Store& store, qint64 rowid, const QString& password, HashCost cost) {
+StoreStatus changePassword(Store& store, qint64 rowKey, const QString& password, HashCost cost) {
   auto hash = hashed(password, cost);
   if (!hash) return hash.error();
-  auto changed = store.update(kTable, rowidIs(rowid), {{kPassword, hash.value()}});
+  auto changed = store.update(kTable, rowKeyIs(rowKey), {{kPassword, hash.value()}});
   if (!changed) return changed.error();
   if (changed.value() == 0)
     return StoreError{StoreError::Kind::Other, QStringLiteral("该操作员已被删除，密码未修改。")};
   return done();
 }
 
-StoreStatus setLevelAndRights(Store& store, qint64 rowid, const QString& level, const Rights& rights) {
+StoreStatus setLevelAndRights(Store& store, qint64 rowKey, const QString& level, const Rights& rights) {
   if (!isOrdinaryLevel(level)) return refusedLevel();
   const QString l = level.trimmed();
   Record changed{{kLevel, l}};
   putRights(changed, l == QLatin1String("4") ? rights : *levelDefaults(l));
-  auto written = store.update(kTable, rowidIs(rowid), changed);
+  auto written = store.update(kTable, rowKeyIs(rowKey), changed);
   if (!written) return written.error();
   if (written.value() == 0)
     return StoreError{StoreError::Kind::Other, QStringLiteral("该操作员已被删除，权限未保存。")};

@@ -56,13 +56,13 @@ int levelValue(const QString& typed);
 StoreResult<std::optional<Record>> operatorNamed(const Store& store, const QString& name);
 StoreResult<std::optional<Record>> operatorNumbered(const Store& store, const QString& number);
 struct ListedName {
-  qint64 rowid;
+  qint64 rowKey;
   QString name;
 };
 // Every operator in stored order.
 StoreResult<QVector<ListedName>> operatorNames(const Store& store);
-// The record with this rowid (nothing when it has gone).
-StoreResult<std::optional<Record>> operatorAt(const Store& store, qint64 rowid);
+// The record with this row key (nothing when it has gone).
+StoreResult<std::optional<Record>> operatorAt(const Store& store, qint64 rowKey);
 // True when the typed password is the one whose hash the operator record holds.
 bool passwordMatches(const Record& op, const QString& typed);
 
@@ -74,21 +74,21 @@ struct NewOperator {
   QString level;
 };
 // The first start: while the table holds no operator, inserts the system administrator (level
-// "1", every right). Returns its rowid, or nothing when the table holds an operator by now
+// "1", every right). Returns its row key, or nothing when the table holds an operator by now
 // (another workstation was first); then nothing is written.
 StoreResult<std::optional<qint64>> addAdministrator(Store& store, const NewOperator& op, HashCost cost = HashCost::Interactive);
 // Inserts an operator of level "2", "3" or "4" with the rights of the level; any other level
-// is refused with a message and nothing is written. Returns the rowid.
+// is refused with a message and nothing is written. Returns the row key.
 StoreResult<qint64> addOperator(Store& store, const NewOperator& op, HashCost cost = HashCost::Interactive);
 // Writes name and level of the operator with this number, and a new password hash when the
 // password is not empty (an empty one keeps the stored password); the rights stay.
 StoreStatus updateOperator(Store& store, const NewOperator& op, HashCost cost = HashCost::Interactive);
-// Stores the hash of the trimmed password for this operator record alone (by its rowid, so
+// Stores the hash of the trimmed password for this operator record alone (by its row key, so
 // an operator whose name or number is shared or blank is never touched with it).
-StoreStatus changePassword(Store& store, qint64 rowid, const QString& password, HashCost cost = HashCost::Interactive);
+StoreStatus changePassword(Store& store, qint64 rowKey, const QString& password, HashCost cost = HashCost::Interactive);
 // Level "2" or "3" with the rights of the level, or level "4" with the given rights, for this
 // operator record alone. Any other level is refused with a message and nothing is written.
-StoreStatus setLevelAndRights(Store& store, qint64 rowid, const QString& level, const Rights& rights);
+StoreStatus setLevelAndRights(Store& store, qint64 rowKey, const QString& level, const Rights& rights);
 
 // The message that refuses a level other than "2", "3" and "4" where one is stored.
 QString unlistedLevelMessage();

@@ -6,7 +6,7 @@ namespace quorvane::ownOrganisation {
 
 const TableDef& table() { return tableDef(kTable); }
 
-StoreResult<std::optional<Record>> load(const Store& store) { return store.first(Select(kTable).orderByRowid()); }
+StoreResult<std::optional<Record>> load(const Store& store) { return store.first(Select(kTable).orderByRowKey()); }
 
 StoreStatus save(Store& store, const Record& values) {
   auto tx = store.transaction(table().database);

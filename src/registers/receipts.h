@@ -13,7 +13,7 @@ class Store;
 
 namespace quorvane::receipts {
 
-// The charge of a kind with this number (with its "rowid"); none when no record has it.
+// The charge of a kind with this number (with its kRowKey); none when no record has it.
 StoreResult<std::optional<Record>> chargeByNumber(const Store& store, charges::Kind kind, const QString& number);
 
 // The office that issues receipts. A blank name means no office is registered (the table holds

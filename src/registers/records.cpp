@@ -12,16 +12,16 @@ StoreResult<Insertion> insertIfNew(Store& store, const TableDef& table, Record r
   auto found = store.first(Select(table).where(equals(table.key, key)));
   if (!found) return found.error();
   const bool renumber = !numbering.given.isEmpty() && key == numbering.given;
-  if (found.value() && !renumber) return Insertion{false, found.value()->value(QStringLiteral("rowid")).toLongLong(), key};
+  if (found.value() && !renumber) return Insertion{false, found.value()->value(kRowKey).toLongLong(), key};
   if (found.value()) {
     auto next = store.nextNumber(table, numbering.prefix);
     if (!next) return next.error();
     record.insert(table.key, next.value());
   }
-  auto rowid = insert ? insert(record) : store.insert(table.name, record);
-  if (!rowid) return rowid.error();
+  auto rowKey = insert ? insert(record) : store.insert(table.name, record);
+  if (!rowKey) return rowKey.error();
   if (auto c = tx.value().commit(); !c) return c.error();
-  return Insertion{true, rowid.value(), record.value(table.key).toString()};
+  return Insertion{true, rowKey.value(), record.value(table.key).toString()};
 }
 
 StoreResult<int> overwrite(Store& store, const TableDef& table, const QString& key, Record values) {

@@ -19,7 +19,7 @@ namespace quorvane::records {
 // The outcome of an insert attempt: the record went in, or its key exists already.
 struct Insertion {
   bool inserted = false;
-  qint64 rowid = -1;  // of the record inserted, or of the record holding the key
+  qint64 rowKey = -1;  // of the record inserted, or of the record holding the key
   QString key;        // the key the record went in under (a renumbered one included)
 };
 
@@ -33,7 +33,7 @@ struct Numbering {
 // given number and that number is taken meanwhile, the next free number is formed in the same
 // transaction, so no record is ever overwritten unseen.
 // The insert itself may be the caller's (a screen that writes more than the record, or writes it
-// otherwise); it runs inside the same transaction and returns the new record's rowid.
+// otherwise); it runs inside the same transaction and returns the new record's row key.
 using Inserter = std::function<StoreResult<qint64>(const Record&)>;
 StoreResult<Insertion> insertIfNew(Store& store, const TableDef& table, Record record, const Numbering& numbering = {},
                                    const Inserter& insert = {});

@@ -9,7 +9,7 @@ Select all() { return Select(kTable); }
 Select found(const Condition& where) { return Select(kTable).where(where).orderByKey(kNumber); }
 
 StoreResult<std::optional<qint64>> firstFound(const Store& store, const Condition& where) {
-  return firstRowid(store, found(where));
+  return firstRowKey(store, found(where));
 }
 
 }  // namespace quorvane::staff

@@ -28,7 +28,7 @@ inline const QString kRemarks = QStringLiteral("备注");
 Select all();
 // The staff matching the condition, in staff-number order.
 Select found(const Condition& where);
-// The rowid of the first of them, or nothing.
+// The row key of the first of them, or nothing.
 StoreResult<std::optional<qint64>> firstFound(const Store& store, const Condition& where);
 
 }  // namespace quorvane::staff

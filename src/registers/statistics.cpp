@@ -32,7 +32,7 @@ StoreResult<QVector<Slice>> countEach(const Store& s, const QString& tableName, 
 }  // namespace
 
 StoreResult<QVector<Slice>> slices(const Store& s, const Table& table) {
-  auto rows = s.select(Select(table.name).orderByRowid());
+  auto rows = s.select(Select(table.name).orderByRowKey());
   if (!rows) return rows.error();
   QVector<Slice> out;
   out.reserve(rows.value().size());

@@ -128,7 +128,7 @@ void StaffManagement::search() {
     setNotFound(true);
   } else {
     orderByNumber();
-    auto moved = first.value() ? tableCursor().moveToRowid(*first.value()) : tableCursor().first();
+    auto moved = first.value() ? tableCursor().moveToRowKey(*first.value()) : tableCursor().first();
     if (!moved) ctx_.reportError(this, moved.error());
     showRecord();
     // On the list page only the navigation comes back; the commands wait for the entry page.

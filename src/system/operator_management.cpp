@@ -110,7 +110,7 @@ RecordEditor::OwnSave OperatorWindow::saveWithoutQuestion(const Record& values) 
   }
   // Another workstation created the first operator meanwhile: the ordinary rules apply.
   if (!added.value()) return OwnSave::NotMine;
-  if (auto moved = tableCursor().moveToRowid(*added.value()); !moved) ctx_.reportError(this, moved.error());
+  if (auto moved = tableCursor().moveToRowKey(*added.value()); !moved) ctx_.reportError(this, moved.error());
   return OwnSave::Saved;
 }
 
@@ -332,7 +332,7 @@ void OperatorManagement::checkOldPassword() {
     }
     return;
   }
-  checked_ = op->value(QStringLiteral("rowid")).toLongLong();
+  checked_ = op->value(kRowKey).toLongLong();
   operatorsButton_->setEnabled(true);
   changeButton_->setEnabled(true);
   checkButton_->setEnabled(false);

@@ -80,7 +80,7 @@ PermissionSettings::PermissionSettings(AppContext& ctx)
 
   // Choosing a row (by mouse or keys) chooses that operator.
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0 && row < rowids_.size() && rowids_[row] != current_) choose(row);
+    if (row >= 0 && row < rowKeys_.size() && rowKeys_[row] != current_) choose(row);
   });
   // Back from another window of the program: the list is read again and the stored values are
   // shown (a pending change leaves the boxes, the buttons stay). A box, drop-down or menu of
@@ -106,14 +106,14 @@ void PermissionSettings::readOperators() {
   if (!names) return ctx_.reportError(this, names.error());
   const QSignalBlocker quiet(list_);
   list_->clear();
-  rowids_.clear();
+  rowKeys_.clear();
   for (const operators::ListedName& n : names.value()) {
     list_->addItem(n.name);
-    rowids_ << n.rowid;
+    rowKeys_ << n.rowKey;
   }
-  int row = static_cast<int>(rowids_.indexOf(current_));
-  if (row < 0 && !rowids_.isEmpty()) row = 0;
-  current_ = row < 0 ? -1 : rowids_[row];
+  int row = static_cast<int>(rowKeys_.indexOf(current_));
+  if (row < 0 && !rowKeys_.isEmpty()) row = 0;
+  current_ = row < 0 ? -1 : rowKeys_[row];
   list_->setCurrentRow(row);
 }
 
@@ -154,7 +154,7 @@ void PermissionSettings::setPending(bool pending) {
 }
 
 void PermissionSettings::choose(int row) {
-  current_ = rowids_[row];
+  current_ = rowKeys_[row];
   showStored();
   const QString level = level_->text().trimmed();
   if (level == operators::kAdministratorLevel) {

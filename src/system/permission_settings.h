@@ -39,7 +39,7 @@ class PermissionSettings : public ScreenWindow {
   QString storedLevel() const;
 
   QListWidget* list_;
-  QVector<qint64> rowids_;  // of the list's rows
+  QVector<qint64> rowKeys_;  // of the list's rows
   qint64 current_ = -1;
   QVector<QCheckBox*> rights_;  // in the departments' order
   QLineEdit* level_;

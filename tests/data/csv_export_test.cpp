@@ -100,7 +100,7 @@ TEST(CsvExport, ATableComesBackByItsFieldNamesAndShownValues) {
 
 TEST(CsvExport, PagesFollowTheSelectionsOrderWithoutSkippingOrDoubling) {
   TestContext t;
-  // Many equal names, so pages break inside runs of ties (ordered further by the rowid).
+  // Many equal names, so pages break inside runs of ties (ordered further by the row key).
   const int n = SelectionExport::kPageSize * 2 + 7;
   {
     auto tx = t.store().transaction(Database::Main);

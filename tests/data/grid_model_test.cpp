@@ -49,14 +49,14 @@ TEST(GridModel, SelectionAndNextReadingShowDeletions) {
   model.setSelection(Select("tabsmoney").where(equals("户主姓名", "户主3")), {"户主姓名"}, {"姓名"});
   ASSERT_EQ(model.rowCount(), 1);
   EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "姓名");
-  const qint64 rowid = model.rowidAt(0);
+  const qint64 rowKey = model.rowKeyAt(0);
   EXPECT_EQ(model.recordAt(0).value("水表编号").toString(), "SB00003");
 
   auto other = t.openSecondStore();
   ASSERT_TRUE(other->removeWithBlanks("tabsmoney", "水表编号", "SB00003").ok());
   model.refresh();
   EXPECT_EQ(model.rowCount(), 0);
-  EXPECT_EQ(model.rowOfRowid(rowid), -1);
+  EXPECT_EQ(model.rowOfRowKey(rowKey), -1);
 }
 
 TEST(GridModel, AnOpenGridDoesNotKeepOtherWorkstationsFromWriting) {
@@ -114,7 +114,7 @@ TEST(GridModel, ReportsTheWholeResultAndJumpsToTheEnd) {
               byKey ? QString("SB%1").arg(6000 - 3001 - GridModel::kPageSize, 5, 10, QChar('0'))
                     : QString("SB%1").arg(3002 + GridModel::kPageSize, 5, 10, QChar('0')));
     EXPECT_EQ(shownDownwards(model), stored(t.store(), s));
-    const int pos = model.rowOfRowid(model.rowidAt(4321));
+    const int pos = model.rowOfRowKey(model.rowKeyAt(4321));
     EXPECT_EQ(pos, 4321);
   }
 }
@@ -191,11 +191,11 @@ TEST(GridModel, NumbersPastFiveDigitsSortByTheirNumberAcrossPages) {
 }
 
 // A grid holds what it reads in its own form: every field of every kind must come back as the
-// store gives it, whether the grid shows all fields or only some (then the rest is read by rowid).
+// store gives it, whether the grid shows all fields or only some (then the rest is read by row key).
 TEST(GridModel, RecordsComeBackAsTheStoreGivesThemWhicheverFieldsAreShown) {
   test::TestContext t;
   fillCharges(t.store(), 3);
-  const QVector<Record> stored = t.store().select(Select("tabsmoney").orderByRowid()).value();
+  const QVector<Record> stored = t.store().select(Select("tabsmoney").orderByRowKey()).value();
   const TableDef& table = tableDef("tabsmoney");
   for (const QStringList& shown : {QStringList{}, QStringList{"户主姓名"}}) {
     SCOPED_TRACE(shown.join(",").toStdString());

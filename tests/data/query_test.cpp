@@ -133,7 +133,7 @@ TEST(QueryOps, KeysGoInTheTextOrderAlongTheirIndex) {
   const QVector<Record> rows = t.store().select(byKey).value();
   for (int i = 0; i < rows.size(); ++i) {
     Select rest = byKey;
-    rest.afterRow(rows[i].value("房间编号"), rows[i].value("rowid").toLongLong());
+    rest.afterRow(rows[i].value("房间编号"), rows[i].value(kRowKey).toLongLong());
     EXPECT_EQ(keysOf(t, rest), expected.mid(i + 1)) << i;
   }
 

@@ -542,7 +542,7 @@ TEST(Store, ADamagedPageFoundWhileRunningNamesTheFile) {
   }
   auto s = Store::open(db);
   ASSERT_TRUE(s.ok()) << s.error().message.toStdString();
-  auto rows = s.value()->select(Select("tabsmoney").orderByRowid(true));
+  auto rows = s.value()->select(Select("tabsmoney").orderByRowKey(true));
   ASSERT_FALSE(rows.ok());
   EXPECT_EQ(rows.error().kind, StoreError::Kind::NotADatabase);
   EXPECT_TRUE(rows.error().message.contains(QDir::toNativeSeparators(db + "/quorvane.db"))) << rows.error().message.toStdString();
@@ -551,7 +551,7 @@ TEST(Store, ADamagedPageFoundWhileRunningNamesTheFile) {
   GridModel model(s.value());
   QString reported;
   QObject::connect(&model, &GridModel::readFailed, [&](const QString& m) { reported = m; });
-  EXPECT_FALSE(model.setSelection(Select("tabsmoney").orderByRowid(true)));
+  EXPECT_FALSE(model.setSelection(Select("tabsmoney").orderByRowKey(true)));
   EXPECT_EQ(reported, rows.error().message);
 }
 

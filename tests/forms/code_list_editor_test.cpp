@@ -207,7 +207,7 @@ TEST_F(CodeListEditorTest, TypingIntoAnEmptyListWritesNothing) {
   typeValue("南");
   EXPECT_EQ(stored(), QStringList());
   EXPECT_EQ(box()->text(), "") << "the box shows the (missing) current entry";
-  EXPECT_EQ(screen->currentRowid(), -1);
+  EXPECT_EQ(screen->currentRowKey(), -1);
 }
 
 TEST_F(CodeListEditorTest, RowClickBindsTheTextBoxWithoutBlanks) {
@@ -215,7 +215,7 @@ TEST_F(CodeListEditorTest, RowClickBindsTheTextBoxWithoutBlanks) {
   open();
   clickRow(1);
   EXPECT_EQ(box()->text(), "西");
-  EXPECT_EQ(screen->currentRowid(), 2);
+  EXPECT_EQ(screen->currentRowKey(), 2);
   // Only showing a row changes nothing: its leading blank stays as stored.
   clickRow(0);
   EXPECT_EQ(stored(), QStringList({"东", " 西"}));

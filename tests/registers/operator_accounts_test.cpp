@@ -20,7 +20,7 @@ Rights of(std::initializer_list<Right> rights) {
 class OperatorAccountsTest : public ::testing::Test {
  protected:
   Record named(const QString& name) { return operatorNamed(t.store(), name).value().value_or(Record()); }
-  qint64 rowidOf(const QString& name) { return named(name).value("rowid").toLongLong(); }
+  qint64 rowKeyOf(const QString& name) { return named(name).value(kRowKey).toLongLong(); }
 
   TestContext t;
 };
@@ -98,8 +98,8 @@ TEST_F(OperatorAccountsTest, UpdateKeepsThePasswordWhenNoneIsGivenAndNeverTheRig
 TEST_F(OperatorAccountsTest, PasswordAndRightsReachOneOperatorAlone) {
   addOperator(t.store(), "CZY00001", "张三", "a", "4", Rights());
   addOperator(t.store(), "CZY00002", "张三丰", "b", "2", *levelDefaults("2"));
-  ASSERT_TRUE(changePassword(t.store(), rowidOf("张三"), "c", HashCost::Minimum).ok());
-  ASSERT_TRUE(setLevelAndRights(t.store(), rowidOf("张三"), "4", of({Right::Cwb})).ok());
+  ASSERT_TRUE(changePassword(t.store(), rowKeyOf("张三"), "c", HashCost::Minimum).ok());
+  ASSERT_TRUE(setLevelAndRights(t.store(), rowKeyOf("张三"), "4", of({Right::Cwb})).ok());
   EXPECT_TRUE(verifyPassword(named("张三").value(kPassword).toString(), "c"));
   EXPECT_EQ(rightsOf(named("张三")), of({Right::Cwb}));
   EXPECT_TRUE(verifyPassword(named("张三丰").value(kPassword).toString(), "b"));
@@ -108,14 +108,14 @@ TEST_F(OperatorAccountsTest, PasswordAndRightsReachOneOperatorAlone) {
 
 TEST_F(OperatorAccountsTest, LevelAndRightsAreWrittenByLevel) {
   addOperator(t.store(), "CZY00002", "张三", "a", "2", *levelDefaults("2"));
-  const qint64 rowid = rowidOf("张三");
+  const qint64 rowKey = rowKeyOf("张三");
   // Level 3 takes its own rights, whatever was ticked; level 4 the ticked ones.
-  ASSERT_TRUE(setLevelAndRights(t.store(), rowid, "3", Rights::all()).ok());
+  ASSERT_TRUE(setLevelAndRights(t.store(), rowKey, "3", Rights::all()).ok());
   EXPECT_EQ(named("张三").value(kLevel).toString(), "3");
   EXPECT_EQ(rightsOf(named("张三")), *levelDefaults("3"));
-  ASSERT_TRUE(setLevelAndRights(t.store(), rowid, "4", of({Right::Jls})).ok());
+  ASSERT_TRUE(setLevelAndRights(t.store(), rowKey, "4", of({Right::Jls})).ok());
   EXPECT_EQ(rightsOf(named("张三")), of({Right::Jls}));
-  for (const char* level : {"1", "", "7"}) EXPECT_FALSE(setLevelAndRights(t.store(), rowid, level, Rights()).ok());
+  for (const char* level : {"1", "", "7"}) EXPECT_FALSE(setLevelAndRights(t.store(), rowKey, level, Rights()).ok());
   EXPECT_EQ(named("张三").value(kLevel).toString(), "4");
 }
 

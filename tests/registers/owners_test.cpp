@@ -33,8 +33,8 @@ class OwnersRegisterTest : public ::testing::Test {
                                                     {houses::kFree, true}, {houses::kState, "空闲"}}).ok());
   }
   Record house(const QString& key = kHouse) { return *houses::byKey(t.store(), key).value(); }
-  QVector<Record> all(const QString& table) { return t.store().select(Select(table).orderByRowid()).value(); }
-  // The three tables as they stand, rowids included.
+  QVector<Record> all(const QString& table) { return t.store().select(Select(table).orderByRowKey()).value(); }
+  // The three tables as they stand, row keys included.
   QString snapshot() {
     QString out;
     for (const QString& table : {owners::kTable, houses::kTable, members::kTable})

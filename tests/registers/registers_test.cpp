@@ -193,7 +193,7 @@ TEST_F(RegistersTest, InsertIfNewFindsTakesOrRenumbersTheKey) {
     ASSERT_TRUE(r.ok()) << c.key << c.given;
     EXPECT_EQ(r.value().inserted, c.inserted) << c.key << c.given;
     EXPECT_EQ(r.value().key, c.storedAs) << c.key << c.given;
-    auto at = t.store().first(Select(table).where(rowidIs(r.value().rowid)));
+    auto at = t.store().first(Select(table).where(rowKeyIs(r.value().rowKey)));
     EXPECT_EQ(at.value()->value("投诉编号").toString(), c.storedAs);
   }
   EXPECT_EQ(second->first(Select(table).where(equals("投诉编号", "TS00001"))).value()->value("投诉人").toString(), "张三");

@@ -102,7 +102,7 @@ class OwnerRegistrationTest : public ::testing::Test {
     click(w, "修改业主信息");
   }
   QStringList memberCodes() { return column(ownerWindow()->members(), 4); }
-  QVector<Record> all(const QString& table) { return t.store().select(Select(table).orderByRowid()).value(); }
+  QVector<Record> all(const QString& table) { return t.store().select(Select(table).orderByRowKey()).value(); }
 
   TestContext t;
   OwnerRegistration* w = nullptr;

@@ -41,17 +41,17 @@ BrowseWindow::BrowseWindow(AppContext& ctx, RecordCursor& tableCursor, const QSt
 void BrowseWindow::open() {
   model_->setSelection(Select(cursor_.table()));
   show();
-  follow(cursor_.currentRowid(), false);
+  follow(cursor_.currentRowKey(), false);
   raise();
   activateWindow();
 }
 
-void BrowseWindow::follow(qint64 rowid, bool readAgain) {
+void BrowseWindow::follow(qint64 rowKey, bool readAgain) {
   if (!isVisible()) return;
   following_ = true;
   const auto done = qScopeGuard([this] { following_ = false; });
   if (readAgain) model_->refresh();
-  const int row = rowid < 0 ? -1 : model_->rowOfRowid(rowid);
+  const int row = rowKey < 0 ? -1 : model_->rowOfRowKey(rowKey);
   if (row < 0) return grid_->selectionModel()->clear();
   grid_->selectRow(row);
   grid_->scrollTo(model_->index(row, 0));
@@ -59,14 +59,14 @@ void BrowseWindow::follow(qint64 rowid, bool readAgain) {
 
 void BrowseWindow::choose(int row) {
   if (following_) return;
-  const qint64 rowid = model_->rowidAt(row);
-  if (rowid < 0) return;
-  auto moved = cursor_.moveToRowid(rowid);
+  const qint64 rowKey = model_->rowKeyAt(row);
+  if (rowKey < 0) return;
+  auto moved = cursor_.moveToRowKey(rowKey);
   if (!moved) return ctx_.reportError(this, moved.error());
   // The record went since the grid was read (another workstation deleted it): the grid is read
   // again, once the click that chose the row is over.
   if (!moved.value())
-    QMetaObject::invokeMethod(this, [this] { follow(cursor_.currentRowid(), true); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { follow(cursor_.currentRowKey(), true); }, Qt::QueuedConnection);
 }
 
 }  // namespace quorvane

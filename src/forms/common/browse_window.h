@@ -24,10 +24,10 @@ class BrowseWindow : public ScreenWindow {
   // Reads the table afresh and shows the window with the current record's row chosen when it
   // is among the rows read.
   void open();
-  // Highlights the row of the record with this rowid (none when it is absent), reading the
+  // Highlights the row of the record with this row key (none when it is absent), reading the
   // table again first when asked (after a write). Only an open window follows; open() reads
   // afresh anyway. The highlight moving here is no choice: the table's current record stays.
-  void follow(qint64 rowid, bool readAgain);
+  void follow(qint64 rowKey, bool readAgain);
   QTableView* grid() const { return grid_; }
   GridModel* model() const { return model_; }
 

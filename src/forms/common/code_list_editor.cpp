@@ -248,7 +248,7 @@ void CodeListEditor::rebind() {
 
 void CodeListEditor::bind(const std::optional<Record>& entry) {
   shown_ = entry ? *entry : blankRecord(table_);
-  current_ = entry ? entry->value(QStringLiteral("rowid")).toLongLong() : -1;
+  current_ = entry ? entry->value(kRowKey).toLongLong() : -1;
   valueBox_->setText(shown_.value(config_.valueField).toString().trimmed());
   valueBox_->setModified(false);
   for (const BoundTick& t : ticks_) {
@@ -270,7 +270,7 @@ void CodeListEditor::refreshGrid() {
 
 void CodeListEditor::showCurrentInGrid() {
   binding_ = true;
-  const int row = current_ >= 0 ? model_->rowOfRowid(current_) : -1;
+  const int row = current_ >= 0 ? model_->rowOfRowKey(current_) : -1;
   if (row >= 0) {
     const QModelIndex index = model_->index(row, 0);
     grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -282,9 +282,9 @@ void CodeListEditor::showCurrentInGrid() {
 }
 
 void CodeListEditor::rowChosen(int row) {
-  const qint64 rowid = model_->rowidAt(row);
+  const qint64 rowKey = model_->rowKeyAt(row);
   writePending();
-  auto entry = codes::entryAt(ctx().store(), table_, rowid);
+  auto entry = codes::entryAt(ctx().store(), table_, rowKey);
   if (!entry) {
     reportFailure(entry.error(), QStringLiteral("暂时不能读取"));
     return;

@@ -50,7 +50,7 @@ class CodeListEditor : public ScreenWindow {
 
   const CodeListConfig& config() const { return config_; }
   bool adding() const { return adding_; }
-  qint64 currentRowid() const { return current_; }
+  qint64 currentRowKey() const { return current_; }
 
  protected:
   // "删 除" goes ahead only when this agrees (a list may ask first or refuse some values).
@@ -115,7 +115,7 @@ class CodeListEditor : public ScreenWindow {
   QAbstractButton* firstButton_ = nullptr;
   QAbstractButton* secondButton_ = nullptr;
   Record shown_;          // the current entry as last read or written
-  qint64 current_ = -1;   // rowid of the current entry; -1 when the list is empty
+  qint64 current_ = -1;   // row key of the current entry; -1 when the list is empty
   bool adding_ = false;
   bool binding_ = false;  // set while the screen itself moves the grid's current row
 };

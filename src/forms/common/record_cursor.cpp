@@ -28,7 +28,7 @@ void RecordCursor::clear() {
 Select RecordCursor::ordered(bool descending) const {
   Select s(table_);
   s.where(where_);
-  if (orderField_.isEmpty()) s.orderByRowid(descending);
+  if (orderField_.isEmpty()) s.orderByRowKey(descending);
   else if (byNumber()) s.orderByKey(orderField_, descending);
   else s.orderByText(orderField_, descending);
   return s;
@@ -38,7 +38,7 @@ Select RecordCursor::ordered(bool descending) const {
 // never reads the selection from its beginning.
 Select RecordCursor::beyond(const Record& r, bool forward) const {
   Select s = ordered(!forward);
-  s.afterRow(r.value(orderField_).toString(), r.value(QStringLiteral("rowid")).toLongLong());
+  s.afterRow(r.value(orderField_).toString(), r.value(kRowKey).toLongLong());
   return s;
 }
 
@@ -84,15 +84,15 @@ StoreResult<RecordCursor::Step> RecordCursor::previous() {
   return r.value() ? Step::Moved : Step::AtStart;
 }
 
-StoreResult<bool> RecordCursor::moveToRowid(qint64 rowid) {
+StoreResult<bool> RecordCursor::moveToRowKey(qint64 rowKey) {
   Select s = ordered(false);
-  return take(s.where(rowidIs(rowid)));
+  return take(s.where(rowKeyIs(rowKey)));
 }
 
 StoreStatus RecordCursor::reload() {
   if (!current_) return done();
   const Record old = *current_;
-  auto same = moveToRowid(currentRowid());
+  auto same = moveToRowKey(currentRowKey());
   if (!same) return same.error();
   if (same.value()) return done();
   // The record is gone: the one after its old place, else the last, else nothing.

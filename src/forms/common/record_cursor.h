@@ -1,7 +1,7 @@
 #pragma once
 // The current record of a table or of a selection of it, shared by the windows of one screen
 // (entry window, browse window, navigation group). It remembers the current record by its
-// rowid and steps by keyset ("the next record after this one"), so every step costs the same
+// row key and steps by keyset ("the next record after this one"), so every step costs the same
 // on a table of a thousand records as on one of a million.
 #include <QObject>
 #include <optional>
@@ -39,15 +39,15 @@ class RecordCursor : public QObject {
   StoreResult<Step> previous();
 
   bool hasCurrent() const { return current_.has_value(); }
-  qint64 currentRowid() const { return current_ ? current_->value(QStringLiteral("rowid")).toLongLong() : -1; }
+  qint64 currentRowKey() const { return current_ ? current_->value(kRowKey).toLongLong() : -1; }
   // The current record as last read (nullopt when nothing is current).
   const std::optional<Record>& current() const { return current_; }
   // Reads the current record again (another screen or workstation may have changed it). A
   // record that has gone meanwhile leaves its position: the cursor moves on to the record after
   // it, or to the last one, or to nothing.
   StoreStatus reload();
-  // Makes the record with this rowid current (when it belongs to the selection).
-  StoreResult<bool> moveToRowid(qint64 rowid);
+  // Makes the record with this row key current (when it belongs to the selection).
+  StoreResult<bool> moveToRowKey(qint64 rowKey);
   void clear();
 
  signals:

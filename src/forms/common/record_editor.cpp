@@ -30,7 +30,7 @@ const QString kSucceeded = QStringLiteral("操作成功！");
 // The outcome of an insert attempt: the record went in (with this key), or the key exists.
 struct RecordEditor::Written {
   bool inserted = false;
-  qint64 rowid = -1;
+  qint64 rowKey = -1;
   QString key;  // the key it went in under: another number than shown when that was taken
 };
 
@@ -217,7 +217,7 @@ void RecordEditor::navigationAfterWrite() {
 // An open browse window keeps up with this window: read again after a write, its highlight on
 // the record shown here after every step.
 void RecordEditor::followInBrowse(bool readAgain) {
-  if (browse_) browse_->follow(shown_->currentRowid(), readAgain);
+  if (browse_) browse_->follow(shown_->currentRowKey(), readAgain);
 }
 
 QString RecordEditor::key() const { return inputs_->value(table_.key).toString(); }
@@ -367,9 +367,9 @@ std::optional<RecordEditor::Written> RecordEditor::insertIfNew(Record values) {
   auto r = records::insertIfNew(ctx_.store(), table_, values, {givenNumber_, config_.prefix},
                                 [this](const Record& record) { return insertRecord(record); });
   if (!r) return fail(r.error()), std::nullopt;
-  if (!r.value().inserted) return Written{false, r.value().rowid, r.value().key};
-  if (auto moved = tableCursor_->moveToRowid(r.value().rowid); !moved) fail(moved.error());
-  return Written{true, r.value().rowid, r.value().key};
+  if (!r.value().inserted) return Written{false, r.value().rowKey, r.value().key};
+  if (auto moved = tableCursor_->moveToRowKey(r.value().rowKey); !moved) fail(moved.error());
+  return Written{true, r.value().rowKey, r.value().key};
 }
 
 StoreResult<qint64> RecordEditor::insertRecord(const Record& values) {
@@ -381,12 +381,12 @@ StoreStatus RecordEditor::updateRecord(const QString& keyValue, const Record& va
   return done();
 }
 
-bool RecordEditor::overwrite(qint64 rowid, const QString& keyValue, const Record& values) {
+bool RecordEditor::overwrite(qint64 rowKey, const QString& keyValue, const Record& values) {
   if (auto r = updateRecord(keyValue, values); !r) {
     fail(r.error());
     return false;
   }
-  if (auto r = tableCursor_->moveToRowid(rowid); !r) fail(r.error());
+  if (auto r = tableCursor_->moveToRowKey(rowKey); !r) fail(r.error());
   return true;
 }
 
@@ -409,7 +409,7 @@ bool RecordEditor::writeRecord(const Record& values, const QString& question, co
     return true;
   }
   if (!ctx_.dialogs().question(this, questionTitle(), question)) return true;
-  if (!overwrite(written->rowid, values.value(table_.key).toString(), values)) return false;
+  if (!overwrite(written->rowKey, values.value(table_.key).toString(), values)) return false;
   ctx_.dialogs().exclamation(this, kSucceeded, changed);
   return true;
 }

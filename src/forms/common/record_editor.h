@@ -203,7 +203,7 @@ class RecordEditor : public ScreenWindow {
   void saveSixButton(const Record& values);
   std::optional<Written> insertIfNew(Record values);
   bool writeRecord(const Record& values, const QString& question, const QString& saved, const QString& changed);
-  bool overwrite(qint64 rowid, const QString& key, const Record& values);
+  bool overwrite(qint64 rowKey, const QString& key, const Record& values);
   bool missingRequired(const Record& values) const;
   bool readInputs(Record& values);
   QWidget* saveButton() const;
