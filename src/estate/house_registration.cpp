@@ -34,7 +34,7 @@ bool leftInput(QEvent* event) {
 
 RecordEditorConfig HouseEntry::config() {
   const auto list = [](const char* label, const QString& field, const char* values = nullptr) {
-    return InputSpec{.label = QString::fromUtf8(label), .field = field, .column = 1, .kind = InputKind::List,
+    return InputConfig{.label = QString::fromUtf8(label), .field = field, .column = 1, .kind = InputKind::List,
                      .values = values ? QString::fromUtf8(values).split(QLatin1Char(',')) : QStringList()};
   };
   return {

@@ -48,7 +48,7 @@ ChargePage::ChargePage(AppContext& ctx, Kind kind, QWidget* parent) : QWidget(pa
     return metered ? s : s + QStringLiteral("：");
   };
   const QString startCaption = QStringLiteral("计费起始日期"), endCaption = QStringLiteral("计费终止日期");
-  owner_ = shown(c("户主姓名"), 0, 0);
+  owner_ = readOnlyBox(c("户主姓名"), 0, 0);
   if (metered) {
     rate_ = number(c("收费标准"), 6, 2, 0, 1);
     reading_ = number(c("本月读数"), 8, 2, 1, 0);
@@ -109,7 +109,7 @@ void ChargePage::place(const QString& caption, QWidget* box, int row, int column
   grid_->addWidget(box, row, column * 2 + 1);
 }
 
-QLineEdit* ChargePage::shown(const QString& caption, int row, int column) {
+QLineEdit* ChargePage::readOnlyBox(const QString& caption, int row, int column) {
   auto* box = new QLineEdit(this);
   place(caption, box, row, column);
   return box;
@@ -282,17 +282,17 @@ ChargeRegistration::ChargeRegistration(AppContext& ctx) : ScreenWindow(ctx, QStr
 
 void ChargeRegistration::changeEvent(QEvent* event) {
   ScreenWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) setPayEnabled(ownerFlag_);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) setPayEnabled(ownerChosen_);
 }
 
-// A page entering keeps its "保   存": only idle pages follow the owner flag.
+// A page entering keeps its "保   存": only idle pages follow whether an owner is chosen.
 void ChargeRegistration::setPayEnabled(bool on) {
   for (ChargePage* p : pages_)
     if (!p->entering()) p->payButton()->setEnabled(on);
 }
 
 void ChargeRegistration::houseListChanged() {
-  ownerFlag_ = false;
+  ownerChosen_ = false;
   setPayEnabled(false);
 }
 
@@ -312,12 +312,12 @@ void ChargeRegistration::chooseHouse(const QString& house) {
   auto found = charges::houseChoice(ctx_.store(), house);
   if (!found) return ctx_.reportError(this, found.error());
   if (!found.value() || found.value()->ownerName.isEmpty()) {
-    ownerFlag_ = false;
+    ownerChosen_ = false;
     setPayEnabled(false);
     return;
   }
   const charges::HouseFacts& facts = *found.value();
-  ownerFlag_ = true;
+  ownerChosen_ = true;
   setPayEnabled(true);
   // Every idle page is emptied first, its entry's inputs included: no value of the house chosen
   // before stays beside the new owner's name. A page entering keeps what is typed into it.
@@ -355,7 +355,7 @@ void ChargeRegistration::pay(ChargePage* page) {
   const QString house = highlightedHouse();
   if (house.isEmpty()) return houseListChanged();  // see the header: no house in the list, no charge
   chooseHouse(house);
-  if (!ownerFlag_) return;
+  if (!ownerChosen_) return;
   if (page->kind() != Kind::Water) activatePage(page);
   QStringList items;
   if (page->kind() == Kind::Other) {
@@ -393,12 +393,12 @@ void ChargeRegistration::save(ChargePage* page) {
     return ctx_.reportError(this, number.error());
   page->endEntry();
   activatePage(page);
-  if (!ownerFlag_) page->payButton()->setEnabled(false);
+  if (!ownerChosen_) page->payButton()->setEnabled(false);
 }
 
 void ChargeRegistration::cancel(ChargePage* page) {
   page->endEntry();
-  if (!ownerFlag_) page->payButton()->setEnabled(false);
+  if (!ownerChosen_) page->payButton()->setEnabled(false);
 }
 
 QUORVANE_SCREEN(screen::kChargeRegistration, ChargeRegistration);

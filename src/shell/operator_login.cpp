@@ -17,15 +17,15 @@ StoreResult<std::optional<Record>> checkLogin(const Store& store, const QString&
   return op;
 }
 
-void logInAs(Session& session, const Record& op, const QString& name) {
+void logInAs(ProcessValues& session, const Record& op, const QString& name) {
   session.purview = op.value(kLevel).toString().trimmed().toInt();
   session.rights = rightsOf(op);
-  session.manager = name.trimmed();
+  session.operatorName = name.trimmed();
 }
 
-void logInFirstStart(Session& session) {
+void logInFirstStart(ProcessValues& session) {
   session.purview = 0;
-  session.manager.clear();
+  session.operatorName.clear();
   session.rights = Rights::all();
 }
 

@@ -272,7 +272,7 @@ TEST_F(ChargeRegistrationTest, AnotherEstateEndsTheHouseChoice) {
   pay(Kind::Water);
   QComboBox* estates = screen->houseChoice()->estateList();
   estates->setCurrentIndex(estates->findText("月亮小区"));
-  EXPECT_FALSE(screen->ownerFlag());
+  EXPECT_FALSE(screen->ownerChosen());
   EXPECT_FALSE(page(Kind::Gas)->payButton()->isEnabled());
   EXPECT_TRUE(page(Kind::Water)->payButton()->isEnabled());  // "保   存"
   click(page(Kind::Water), "保   存");

@@ -265,7 +265,7 @@ TEST_F(OperatorManagementTest, APasswordChangeReachesTheCheckedOperatorAlone) {
   EXPECT_FALSE(button(pw, "修改密码")->isEnabled());
   for (const char* box : {"请输入密码：", "请输入新密码：", "请确认新密码："})
     EXPECT_TRUE(inputAs<QLineEdit>(pw, box)->text().isEmpty()) << box;
-  EXPECT_EQ(t.ctx().session().compareMode, CompareMode::Prefix);
+  EXPECT_EQ(t.ctx().processValues().compareMode, CompareMode::Prefix);
 }
 
 TEST_F(OperatorManagementTest, ThreeFailedChecksCloseTheScreen) {
@@ -277,7 +277,7 @@ TEST_F(OperatorManagementTest, ThreeFailedChecksCloseTheScreen) {
   t.dialogs().expect(Box::Question, kScreen, "操作员错误，请重新输入！");
   check("张", "zs");  // a name is never found by its beginning
   EXPECT_TRUE(inputAs<QComboBox>(pw, "请选择操作员：")->currentText().isEmpty());
-  EXPECT_EQ(t.ctx().session().cn, 2);
+  EXPECT_EQ(t.ctx().processValues().passwordFailures, 2);
   t.dialogs().expect(Box::Question, kScreen, "原密码错误，请重新输入！").expect(Box::Exclamation, "操作失败！", "对不起，您无权修改密码！");
   check("张三", "z");
   ASSERT_TRUE(t.dialogs().allShown());
@@ -301,7 +301,7 @@ TEST_F(OperatorManagementTest, NoToAWrongOldPasswordClosesTheScreenAndASuccessDo
   t.dialogs().expect(Box::Question, kScreen, "原密码错误，请重新输入！", false);
   check("张三", "zs");  // the old password is "n" now
   ASSERT_TRUE(t.dialogs().allShown());
-  EXPECT_EQ(t.ctx().session().cn, 2);
+  EXPECT_EQ(t.ctx().processValues().passwordFailures, 2);
   settle();
   EXPECT_TRUE(pw.isNull());
 }

@@ -129,7 +129,7 @@ TEST_F(PermissionSettingsTest, ChoosingAnOperatorEnablesByItsLevel) {
 
 // A level-4 tick is stored alone, for 张三 and not for 张三丰; the running login is untouched.
 TEST_F(PermissionSettingsTest, ALevel4TickIsSavedAloneForTheChosenOperator) {
-  t.ctx().session().rights = of({Right::Sysgl});
+  t.ctx().processValues().rights = of({Right::Sysgl});
   open();
   choose("张三");
   QTest::mouseClick(right("财务部"), Qt::LeftButton);
@@ -142,7 +142,7 @@ TEST_F(PermissionSettingsTest, ALevel4TickIsSavedAloneForTheChosenOperator) {
   EXPECT_FALSE(button(w, "确 定")->isEnabled());
   EXPECT_FALSE(button(w, "取 消")->isEnabled());
   expectPending(false);
-  EXPECT_EQ(t.ctx().session().rights, of({Right::Sysgl}));
+  EXPECT_EQ(t.ctx().processValues().rights, of({Right::Sysgl}));
 }
 
 TEST_F(PermissionSettingsTest, ATypedLevelDecidesWhatIsStored) {
@@ -249,7 +249,7 @@ TEST(SystemScreens, OpenFromTheDesktopListAndTheMenuBar) {
       TestContext t;
       QImage(8, 8, QImage::Format_RGB32).save(t.ctx().imagePath("mainbg.jpg"), "JPG");  // the desktop's background
       addOperator(t.store(), "CZY00001", "管理员", "a", "1", Rights::all());
-      t.ctx().session().rights = Rights::all();
+      t.ctx().processValues().rights = Rights::all();
       QMainWindow main;
       t.ctx().screens().setOwner(&main);
       if (fromMenu) {

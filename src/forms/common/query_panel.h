@@ -1,7 +1,7 @@
 #pragma once
 // The query panel: a read-only grid over one table, a condition (field, operator, value) and a
 // range of dates over one date field, each behind its own check box, and "查询" / "退出".
-// A query screen states only what differs from one screen to the next (QueryScreenSpec).
+// A query screen states only what differs from one screen to the next (QueryScreenConfig).
 // The condition-only variant has no check boxes and no date range: the condition inputs are
 // always enabled under "查询条件：", the grid is empty at opening, and the screen may put a
 // chooser of its own beside the grid (sideLayout()) and show selections of its own.
@@ -24,7 +24,7 @@ namespace quorvane {
 
 class AppContext;
 
-struct QueryScreenSpec {
+struct QueryScreenConfig {
   QString caption;      // window title
   QString table;
   QueryStyle style = QueryStyle::Keyed;
@@ -43,9 +43,9 @@ struct QueryScreenSpec {
 class QueryPanel : public ScreenWindow {
   Q_OBJECT
  public:
-  QueryPanel(AppContext& ctx, QueryScreenSpec spec, QWidget* parent = nullptr);
+  QueryPanel(AppContext& ctx, QueryScreenConfig config, QWidget* parent = nullptr);
 
-  const QueryScreenSpec& spec() const { return spec_; }
+  const QueryScreenConfig& config() const { return config_; }
   GridModel* results() const { return model_; }
   QTableView* grid() const { return grid_; }
   QueryConditionInputs* conditionInputs() const { return condition_; }
@@ -73,7 +73,7 @@ class QueryPanel : public ScreenWindow {
   bool showResult(const Select& selection);
   void sizeColumns();
 
-  QueryScreenSpec spec_;
+  QueryScreenConfig config_;
   const TableDef& table_;
   GridModel* model_;
   QLabel* listLabel_;
@@ -91,12 +91,12 @@ class QueryPanel : public ScreenWindow {
   QPushButton* exitButton_;
 };
 
-// A query screen defined by its QueryScreenSpec alone:
+// A query screen defined by its QueryScreenConfig alone:
 // QUORVANE_SCREEN(screen::kWaterChargeQuery, QueryScreen<waterChargeQuery>)
-template <QueryScreenSpec (*Spec)()>
+template <QueryScreenConfig (*Config)()>
 class QueryScreen : public QueryPanel {
  public:
-  explicit QueryScreen(AppContext& ctx) : QueryPanel(ctx, Spec()) {}
+  explicit QueryScreen(AppContext& ctx) : QueryPanel(ctx, Config()) {}
 };
 
 }  // namespace quorvane
