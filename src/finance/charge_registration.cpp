@@ -30,7 +30,8 @@ const QString kItemTip = QStringLiteral("如此列表中无想要收取的科目
 const QString kFailed = QStringLiteral("操作失败");
 
 // Money, rates and readings on the pages: two decimals (the stored values keep theirs).
-QString money(double v) { return formatNumber(v, 2); }
+constexpr int kPageDecimals = 2;
+QString money(double v) { return formatNumber(v, kPageDecimals); }
 
 }  // namespace
 
@@ -49,30 +50,31 @@ ChargePage::ChargePage(AppContext& ctx, Kind kind, QWidget* parent) : QWidget(pa
   };
   const QString startCaption = QStringLiteral("计费起始日期"), endCaption = QStringLiteral("计费终止日期");
   owner_ = readOnlyBox(c("户主姓名"), 0, 0);
+  using namespace charges;
   if (metered) {
-    rate_ = number(c("收费标准"), 6, 2, 0, 1);
-    reading_ = number(c("本月读数"), 8, 2, 1, 0);
-    previous_ = number(c("上月读数"), 8, 2, 1, 1);
-    usage_ = number(c("使用数"), 8, 2, 2, 0);
-    due_box_ = number(c("应收金额"), 14, 2, 2, 1);
-    paid_ = number("实收金额：", 5, 2, 3, 0);
+    rate_ = number(c("收费标准"), kRate, 0, 1);
+    reading_ = number(c("本月读数"), kReading, 1, 0);
+    previous_ = number(c("上月读数"), kPrevious, 1, 1);
+    usage_ = number(c("使用数"), kUsage, 2, 0);
+    due_box_ = number(c("应收金额"), kDue, 2, 1);
+    paid_ = number("实收金额：", kPaid, 3, 0);
     start_ = date(startCaption, 4, 0);
     end_ = date(endCaption, 4, 1);
     connect(reading_, &QLineEdit::textChanged, this, [this] { recompute(); });
   } else if (kind == Kind::Heating) {
-    rate_ = number(c("收费标准"), 6, 2, 0, 1);
-    area_ = number(c("建筑面积"), 5, 2, 1, 0);
-    due_box_ = number(c("应收金额"), 11, 2, 1, 1);
-    paid_ = number(c("实收金额"), 5, 2, 2, 0);
+    rate_ = number(c("收费标准"), kRate, 0, 1);
+    area_ = number(c("建筑面积"), kArea, 1, 0);
+    due_box_ = number(c("应收金额"), kDue, 1, 1);
+    paid_ = number(c("实收金额"), kPaid, 2, 0);
     start_ = date(startCaption, 3, 0);
     end_ = date(endCaption, 3, 1);
   } else {
     item_ = new QComboBox(this);
     item_->setToolTip(kItemTip);
     place(c("科目名称"), item_, 0, 1);
-    rate_ = number(c("收费标准"), 6, 2, 1, 0);
-    due_box_ = number(c("应收金额"), 5, 2, 1, 1);
-    paid_ = number(c("实收金额"), 5, 2, 2, 0);
+    rate_ = number(c("收费标准"), kRate, 1, 0);
+    due_box_ = number(c("应收金额"), kDue, 1, 1);
+    paid_ = number(c("实收金额"), kPaid, 2, 0);
     start_ = date(startCaption, 3, 0);
     end_ = date(endCaption, 3, 1);
     connect(item_, &QComboBox::activated, this, [this](int i) { emit itemChosen(item_->itemText(i)); });
@@ -115,8 +117,11 @@ QLineEdit* ChargePage::readOnlyBox(const QString& caption, int row, int column) 
   return box;
 }
 
-NumericBox* ChargePage::number(const QString& caption, int digits, int decimals, int row, int column) {
-  auto* box = new NumericBox(digits, decimals, this);
+// A number box as the page's table defines the field: its digits, and its decimals up to the
+// two that the page shows.
+NumericBox* ChargePage::number(const QString& caption, const QString& field, int row, int column) {
+  const FieldDef& f = *tableDef(def().table).field(field);
+  auto* box = new NumericBox(f.digits, std::min(f.decimals, kPageDecimals), this);
   place(caption, box, row, column);
   return box;
 }

@@ -63,7 +63,7 @@ class ChargePage : public QWidget {
  private:
   void recompute();
   QLineEdit* readOnlyBox(const QString& caption, int row, int column);
-  NumericBox* number(const QString& caption, int digits, int decimals, int row, int column);
+  NumericBox* number(const QString& caption, const QString& field, int row, int column);
   DateBox* date(const QString& caption, int row, int column);
   void place(const QString& caption, QWidget* box, int row, int column);
 
