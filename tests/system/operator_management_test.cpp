@@ -11,6 +11,7 @@
 #include "forms/common/record_cursor.h"
 #include "shell/operator_login.h"
 #include "registers/operators.h"
+#include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 #include "system/operator_management.h"
@@ -22,15 +23,11 @@ const QString kScreen = "操作员管理";
 const QString kLevelRefused = "级别1为系统管理员，不能有多个，请重新输入！";
 const QString kAbove4 = "级别不能大于4，请重新输入";
 
-class OperatorManagementTest : public ::testing::Test {
+class OperatorManagementTest : public ScreenTest {
  protected:
   void SetUp() override {
     // Quick hashes: the tests make many passwords.
     t.ctx().screens().add(kScreen, [](AppContext& c) -> QWidget* { return new OperatorManagement(c, HashCost::Minimum); });
-  }
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
   }
   void open() {
     pw = qobject_cast<OperatorManagement*>(t.ctx().screens().open(kScreen));
@@ -96,7 +93,6 @@ class OperatorManagementTest : public ::testing::Test {
     return shown;
   }
 
-  TestContext t;
   QPointer<OperatorManagement> pw;
   OperatorWindow* ops = nullptr;
 };

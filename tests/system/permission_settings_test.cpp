@@ -21,6 +21,7 @@
 #include "shell/desktop.h"
 #include "shell/main_menu.h"
 #include "shell/screen_list.h"
+#include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 #include "registers/operators.h"
@@ -39,17 +40,13 @@ Rights of(std::initializer_list<Right> rights) {
   return r;
 }
 
-class PermissionSettingsTest : public ::testing::Test {
+class PermissionSettingsTest : public ScreenTest {
  protected:
   void SetUp() override {
     addOperator(t.store(), "CZY00001", "管理员", "a", "1", Rights::all());
     addOperator(t.store(), "CZY00002", "张三", "b", "4", of({Right::Jls}));
     addOperator(t.store(), "CZY00003", "张三丰", "c", "4", of({Right::Jls}));
     addOperator(t.store(), "CZY00004", "李四", "d", "2", *operators::levelDefaults("2"));
-  }
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
   }
   void open() {
     w = qobject_cast<PermissionSettings*>(t.ctx().screens().open(kScreen));
@@ -89,7 +86,6 @@ class PermissionSettingsTest : public ::testing::Test {
     }
   }
 
-  TestContext t;
   QPointer<PermissionSettings> w;
 };
 
