@@ -334,6 +334,10 @@ TEST(QueryPanel, EveryRefusalShowsItsMessageMovesTheFocusAndKeepsTheGrid) {
     EXPECT_EQ(p.shown(), QStringList({"李四"}));
     QWidget* targets[] = {p.ops(), p.value(), p.start(), p.end(), p.conditionBox()};
     EXPECT_EQ(p.panel.focusWidget(), targets[static_cast<int>(c.focus)]);
+    // As after Tab: what the value box holds is selected, so the next key replaces it.
+    if (c.focus == Target::Value) {
+      EXPECT_EQ(p.value()->selectedText(), p.value()->text());
+    }
   }
 }
 

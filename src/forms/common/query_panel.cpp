@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include "forms/common/focus.h"
 #include "forms/common/record_grid.h"
 #include "shell/core/app_context.h"
 
@@ -139,15 +140,15 @@ void QueryPanel::clearResults() {
 
 void QueryPanel::conditionToggled(bool on) {
   condition_->setActive(on);
-  if (on) condition_->fieldList()->setFocus();
-  else dateBox_->setFocus();
+  if (on) giveFocus(condition_->fieldList());
+  else giveFocus(dateBox_);
 }
 
 void QueryPanel::dateToggled(bool on) {
   start_->setEnabled(on);
   end_->setEnabled(on);
   condition_->setOperators(on ? kOperatorsWithDates : kOperatorsAfterDates);
-  if (on) start_->setFocus();
+  if (on) giveFocus(start_);
 }
 
 QueryInputs QueryPanel::inputs() const {
@@ -193,7 +194,7 @@ void QueryPanel::refuse(const QueryRefusal& refusal) {
     case QueryFocus::EndDate: target = end_; break;
     case QueryFocus::ConditionBox: target = conditionBox_; break;
   }
-  if (target) target->setFocus();
+  giveFocus(target);
 }
 
 bool QueryPanel::showResult(const Select& selection) { return model_->setSelection(selection); }
