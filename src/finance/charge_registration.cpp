@@ -14,6 +14,7 @@
 #include "forms/common/focus.h"
 #include "forms/common/house_choice.h"
 #include "forms/common/record_grid.h"
+#include "registers/houses.h"
 #include "shell/core/app_context.h"
 #include "shell/core/screen_registry.h"
 
@@ -303,9 +304,9 @@ void ChargeRegistration::houseListChanged() {
 
 QString ChargeRegistration::highlightedHouse() const {
   const QModelIndex current = choice_->houseGrid()->currentIndex();
-  GridModel* houses = choice_->model()->houses();
-  if (!current.isValid() || current.row() >= houses->rowCount()) return QString();
-  return houses->recordAt(current.row()).value(QStringLiteral("房间编号")).toString().trimmed();
+  GridModel* list = choice_->model()->houses();
+  if (!current.isValid() || current.row() >= list->rowCount()) return QString();
+  return list->recordAt(current.row()).value(houses::kKey).toString().trimmed();
 }
 
 void ChargeRegistration::showFees(Kind kind, const QString& house) {
