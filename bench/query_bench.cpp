@@ -84,10 +84,10 @@ void OpenWaterQuery_Sqlite(benchmark::State& state) {
 }
 
 // A search as the user runs it: the condition typed into an open query screen, then "查询".
-void search(benchmark::State& state, QueryScreenSpec spec, const QString& field, const QString& op,
+void search(benchmark::State& state, QueryScreenConfig config, const QString& field, const QString& op,
             const QString& value, qint64 matches) {
   auto ctx = contextOn(state.range(0));
-  QueryPanel panel(*ctx, std::move(spec));
+  QueryPanel panel(*ctx, std::move(config));
   QueryConditionInputs* in = panel.conditionInputs();
   panel.findChild<QCheckBox*>()->setChecked(true);
   in->fieldList()->setCurrentText(field);
@@ -129,10 +129,10 @@ void LikeOwner_Sqlite(benchmark::State& state) {
 }
 
 // The keyed style over the same water charges: "=" is equality, served by the house index.
-QueryScreenSpec keyedWaterQuery() {
-  QueryScreenSpec spec = waterChargeQuery();
-  spec.style = QueryStyle::Keyed;
-  return spec;
+QueryScreenConfig keyedWaterQuery() {
+  QueryScreenConfig config = waterChargeQuery();
+  config.style = QueryStyle::Keyed;
+  return config;
 }
 
 void EqualHouse_Screen(benchmark::State& state) {

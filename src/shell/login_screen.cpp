@@ -111,22 +111,22 @@ void LoginScreen::choose(QListWidgetItem* item) {
 }
 
 void LoginScreen::logIn() {
-  ProcessValues& session = ctx_.processValues();
+  ProcessValues& shared = ctx_.processValues();
   // Whatever happens below, the login leaves text comparison at prefix.
   struct PrefixOnExit {
     ProcessValues& s;
     ~PrefixOnExit() { s.compareMode = CompareMode::Prefix; }
-  } prefix{session};
+  } prefix{shared};
 
   auto empty = operators::none(ctx_.store());
   if (!empty) return ctx_.reportError(this, empty.error());
   if (empty.value()) {
-    logInFirstStart(session);
+    logInFirstStart(shared);
   } else {
     auto op = checkLogin(ctx_.store(), name_->text(), password_->text());
     if (!op) return ctx_.reportError(this, op.error());
     if (!op.value()) return failedAttempt();
-    logInAs(session, *op.value(), name_->text());
+    logInAs(shared, *op.value(), name_->text());
   }
   password_->clear();  // the typed password does not outlive the login
   emit loggedIn();

@@ -298,33 +298,33 @@ bool OperatorManagement::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OperatorManagement::checkOldPassword() {
-  ProcessValues& session = ctx_.processValues();
+  ProcessValues& shared = ctx_.processValues();
   // Whatever the path, the comparison mode is left at prefix.
   struct PrefixAtEnd {
     ProcessValues& s;
     ~PrefixAtEnd() { s.compareMode = CompareMode::Prefix; }
-  } prefixAtEnd{session};
+  } prefixAtEnd{shared};
 
   auto found = operators::operatorNamed(ctx_.store(), operatorBox_->currentText());
   if (!found) return ctx_.reportError(this, found.error());
   const std::optional<Record>& op = found.value();
   if (!op) {
-    ++session.passwordFailures;
+    ++shared.passwordFailures;
     if (ctx_.dialogs().question(this, kTitle, QStringLiteral("操作员错误，请重新输入！"))) {
       operatorBox_->setEditText(QString());
       giveFocus(operatorBox_);
     }
-    if (session.passwordFailures >= 3) close();
+    if (shared.passwordFailures >= 3) close();
     return;
   }
   if (!operators::passwordMatches(*op, oldBox_->text())) {
-    ++session.passwordFailures;
+    ++shared.passwordFailures;
     const bool again = ctx_.dialogs().question(this, kTitle, QStringLiteral("原密码错误，请重新输入！"));
     if (again) {
       oldBox_->clear();
       giveFocus(oldBox_);
     }
-    if (session.passwordFailures >= 3) {
+    if (shared.passwordFailures >= 3) {
       ctx_.dialogs().exclamation(this, kFailed, QStringLiteral("对不起，您无权修改密码！"));
       close();
     } else if (!again) {
