@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-wqy-microhei
   fonts-babelstone-han fonts-noto-color-emoji  # characters of the extension planes; emoji in colour
   xvfb openbox xdotool x11-utils
+  postgresql-15 postgresql-client-15 libpq-dev  # the database server, its client and libpq; tests start their own
 )
 
 missing=()
