@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,8 @@ const QString kBinaries = QStringLiteral("/usr/lib/postgresql/15/bin");
 const QString kServerUser = QStringLiteral("postgres");
 constexpr int kPort = 5432;  // names the socket file only: the server opens no TCP port
 constexpr int kToolTimeoutMs = 60000;
+const QString kFolderPattern = QStringLiteral("quorvane-pg-");
+const QString kOwnerFile = QStringLiteral("/owner.pid");  // the test program the server belongs to
 
 // Settings of a throw-away server: its own socket folder only, no durability, little memory
 // (several test programs may each run one at the same time).
@@ -75,7 +79,7 @@ bool PgCluster::runServerTool(const QString& tool, const QStringList& args, QStr
     program = runuser;
   }
   QProcess p;
-  p.setWorkingDirectory(dir_->path());  // the server user may not enter the test's own folder
+  p.setWorkingDirectory(dir_ ? dir_->path() : QDir::tempPath());  // the server user may not enter the test's own folder
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.start(program, arguments);
   const bool finished = p.waitForStarted() && p.waitForFinished(kToolTimeoutMs);
@@ -86,16 +90,41 @@ bool PgCluster::runServerTool(const QString& tool, const QStringList& args, QStr
   return false;
 }
 
+// A test program killed before the end of its run (a crash, SIGKILL, a closed pipe) leaves its
+// server running: the next start stops the servers whose test program is gone and removes them.
+void PgCluster::removeAbandoned() {
+  const QDir temp(QDir::tempPath());
+  for (const QString& name : temp.entryList({kFolderPattern + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString folder = temp.filePath(name);
+    QFile owner(folder + kOwnerFile);
+    if (!owner.open(QIODevice::ReadOnly)) continue;  // still being made, or not one of ours
+    const pid_t pid = pid_t(owner.readAll().trimmed().toLong());
+    if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    if (QFileInfo::exists(folder + QStringLiteral("/data/postmaster.pid")))
+      runServerTool(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), folder + QStringLiteral("/data"), QStringLiteral("-m"),
+                                               QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
+    QDir(folder).removeRecursively();
+  }
+  error_.clear();  // a failed stop of a stale server is no reason to fail this run
+}
+
 void PgCluster::start() {
   if (!QFileInfo(kBinaries + QStringLiteral("/initdb")).isExecutable()) {
     error_ = QStringLiteral("PostgreSQL 15 is not installed (%1/initdb is missing): run scripts/install-deps.sh").arg(kBinaries);
     return;
   }
-  dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvane-pg-XXXXXX"));
+  removeAbandoned();
+  dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + kFolderPattern + QStringLiteral("XXXXXX"));
   if (!dir_->isValid()) {
     error_ = QStringLiteral("no temporary folder for the server: %1").arg(dir_->errorString());
     return;
   }
+  QFile owner(dir_->path() + kOwnerFile);
+  if (!owner.open(QIODevice::WriteOnly) || owner.write(QByteArray::number(qint64(::getpid()))) < 0) {
+    error_ = QStringLiteral("cannot write %1").arg(owner.fileName());
+    return;
+  }
+  owner.close();
   socketDir_ = dir_->path();
   dataDir_ = dir_->filePath(QStringLiteral("data"));
   if (::geteuid() == 0) {

@@ -37,6 +37,7 @@ class PgCluster {
  private:
   PgCluster() = default;
   void start();
+  void removeAbandoned();
   // Runs a server program from the PostgreSQL binaries, as `postgres` when this process is root.
   bool runServerTool(const QString& tool, const QStringList& args, QString* output = nullptr);
 
