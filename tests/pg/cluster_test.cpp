@@ -6,13 +6,10 @@
 
 using namespace quorvane::test;
 
-TEST(PgCluster, StartsOnItsOwnSocketAndKeepsATable) {
-  PgCluster& cluster = PgCluster::shared();
-  ASSERT_TRUE(cluster.ok()) << cluster.error().toStdString();
-  const QString conninfo = cluster.freshDatabase();
-  ASSERT_FALSE(conninfo.isEmpty()) << cluster.error().toStdString();
-  PgConnection c(conninfo);
-  ASSERT_TRUE(c.ok()) << c.error().toStdString();
+using PgServer = PgTest;
+
+TEST_F(PgServer, StartsOnItsOwnSocketAndKeepsATable) {
+  PgConnection& c = db();
 
   // No TCP port, UTF-8 and byte order for text, as the tests expect of it.
   EXPECT_EQ(c.rows("SHOW listen_addresses"), (QVector<QStringList>{{""}}));

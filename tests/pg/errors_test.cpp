@@ -43,12 +43,12 @@ ServerFault faultOf(PgConnection& c, const PGresult* r) {
 
 }  // namespace
 
-TEST(PgErrors, TheServersOwnErrorsFallIntoTheirKinds) {
-  PgCluster& cluster = PgCluster::shared();
-  ASSERT_TRUE(cluster.ok()) << cluster.error().toStdString();
-  const QString conninfo = cluster.freshDatabase();
-  PgConnection holder(conninfo), waiter(conninfo);
-  ASSERT_TRUE(holder.ok() && waiter.ok()) << holder.error().toStdString();
+using PgErrorsOnServer = PgTest;
+
+TEST_F(PgErrorsOnServer, TheServersOwnErrorsFallIntoTheirKinds) {
+  PgConnection& holder = db();
+  PgConnection waiter(conninfo());
+  ASSERT_TRUE(waiter.ok()) << waiter.error().toStdString();
   ASSERT_EQ(holder.run("CREATE TABLE t (a int); SET client_min_messages = warning; DROP ROLE IF EXISTS clerk; CREATE ROLE clerk"), "");
   ASSERT_EQ(holder.run("BEGIN; LOCK TABLE t"), "");
 
@@ -70,7 +70,7 @@ TEST(PgErrors, TheServersOwnErrorsFallIntoTheirKinds) {
 
   // A refusal at connecting comes with no result to read a code from; asked for codes only,
   // libpq's message carries the server's SQLSTATE in place of its words.
-  PGconn* absent = PQconnectStart((cluster.connectionString("no_such_office")).toUtf8().constData());
+  PGconn* absent = PQconnectStart(cluster().connectionString("no_such_office").toUtf8().constData());
   ASSERT_NE(absent, nullptr);
   PQsetErrorVerbosity(absent, PQERRORS_SQLSTATE);
   PostgresPollingStatusType poll = PGRES_POLLING_WRITING;

@@ -53,11 +53,10 @@ QByteArray sampleValue(const FieldDef& f, int i) {
 
 }  // namespace
 
-TEST(PgSchema, CreatesEveryTableAndKeepsOneRecordOfEach) {
-  PgCluster& cluster = PgCluster::shared();
-  ASSERT_TRUE(cluster.ok()) << cluster.error().toStdString();
-  PgConnection c(cluster.freshDatabase());
-  ASSERT_TRUE(c.ok()) << c.error().toStdString();
+using PgSchema = PgTest;
+
+TEST_F(PgSchema, CreatesEveryTableAndKeepsOneRecordOfEach) {
+  PgConnection& c = db();
   ASSERT_EQ(c.run(postgres::createSchemaStatement(Database::Main)), "");
   ASSERT_EQ(c.run(postgres::createSchemaStatement(Database::Organisation)), "");
 

@@ -128,11 +128,10 @@ QStringList column(const QVector<QStringList>& rows) {
 
 }  // namespace
 
-TEST(SortKey, OrdersOnTheServerAsOnTheFilesThroughAnIndex) {
-  PgCluster& cluster = PgCluster::shared();
-  ASSERT_TRUE(cluster.ok()) << cluster.error().toStdString();
-  PgConnection c(cluster.freshDatabase());
-  ASSERT_TRUE(c.ok()) << c.error().toStdString();
+using SortKeyOnServer = PgTest;
+
+TEST_F(SortKeyOnServer, OrdersAsOnTheFilesThroughAnIndex) {
+  PgConnection& c = db();
 
   // The stroke-order cases of the files, then random names enough for the planner to want the index.
   const QStringList expected{"*", "3", "B", "B*", "BC", "丁", "邓", "陈", "范", "黄", "蔡", "潘"};

@@ -235,4 +235,12 @@ QVector<QStringList> PgConnection::rows(const QString& sql, const QVector<QByteA
   return out;
 }
 
+void PgTest::SetUp() {
+  ASSERT_TRUE(cluster().ok()) << cluster().error().toStdString();
+  conninfo_ = cluster().freshDatabase();
+  ASSERT_FALSE(conninfo_.isEmpty()) << cluster().error().toStdString();
+  db_ = std::make_unique<PgConnection>(conninfo_);
+  ASSERT_TRUE(db_->ok()) << db_->error().toStdString();
+}
+
 }  // namespace quorvane::test

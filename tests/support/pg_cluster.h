@@ -7,6 +7,7 @@
 //
 // A machine without the server makes every test that asks for it fail with the reason: the
 // tests on the server never skip silently.
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 #include <QByteArray>
@@ -77,5 +78,19 @@ class PgConnection {
 
 // True when the result carries rows or a completed command.
 bool succeeded(const PGresult* r);
+
+// A test on the server: each test gets a new empty database of the run's server and a
+// connection to it; a server that is not there fails the test with the reason.
+class PgTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  PgCluster& cluster() { return PgCluster::shared(); }
+  PgConnection& db() { return *db_; }
+  const QString& conninfo() const { return conninfo_; }
+
+ private:
+  QString conninfo_;
+  std::unique_ptr<PgConnection> db_;
+};
 
 }  // namespace quorvane::test
