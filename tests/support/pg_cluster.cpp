@@ -66,7 +66,7 @@ PgCluster& PgCluster::shared() {
 
 PgCluster::~PgCluster() { stop(); }
 
-bool PgCluster::runServerTool(const QString& tool, const QStringList& args, QString* output) {
+bool PgCluster::runServerTool(const QString& tool, const QStringList& args) {
   QString program = kBinaries + QLatin1Char('/') + tool;
   QStringList arguments = args;
   if (::geteuid() == 0) {
@@ -84,7 +84,6 @@ bool PgCluster::runServerTool(const QString& tool, const QStringList& args, QStr
   p.start(program, arguments);
   const bool finished = p.waitForStarted() && p.waitForFinished(kToolTimeoutMs);
   const QString out = QString::fromLocal8Bit(p.readAll());
-  if (output) *output = out;
   if (finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
   error_ = QStringLiteral("%1 failed (%2): %3").arg(tool, p.errorString(), out.trimmed());
   return false;

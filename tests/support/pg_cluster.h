@@ -40,7 +40,7 @@ class PgCluster {
   void start();
   void removeAbandoned();
   // Runs a server program from the PostgreSQL binaries, as `postgres` when this process is root.
-  bool runServerTool(const QString& tool, const QStringList& args, QString* output = nullptr);
+  bool runServerTool(const QString& tool, const QStringList& args);
 
   std::unique_ptr<QTemporaryDir> dir_;
   QString socketDir_;
