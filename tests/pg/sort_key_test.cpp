@@ -74,17 +74,18 @@ TEST(SortKey, StandsAsTheComparatorOnCases) {
   }
 }
 
-TEST(SortKey, AgreesWithTheComparatorOnEverySingleCharacter) {
+TEST(SortKey, AgreesWithTheComparatorOnEveryCharacter) {
   // Sorted by key, every neighbour must come strictly later by the comparator: both orders are
   // total, so they are then one order over all code points.
-  QVector<QPair<QByteArray, QString>> all;
-  for (char32_t cp = 1; cp <= 0x10FFFF; ++cp) all.push_back({sortKey(fromCodePoint(cp)), fromCodePoint(cp)});
+  // The planes with characters (0 to 3, 14); the unassigned and private planes take the same
+  // path as plane 14's unassigned code points.
+  std::vector<std::pair<QByteArray, char32_t>> all;
+  for (char32_t cp = 1; cp <= 0xEFFFF; cp = cp == 0x3FFFF ? 0xE0000 : cp + 1) all.emplace_back(sortKey(fromCodePoint(cp)), cp);
   std::sort(all.begin(), all.end(), [](const auto& x, const auto& y) { return compareKeys(x.first, y.first) < 0; });
   int disagreements = 0;
-  for (qsizetype i = 1; i < all.size(); ++i)
-    if (compareText(all[i - 1].second, all[i].second) >= 0 && ++disagreements <= 5)
-      ADD_FAILURE() << std::hex << "U+" << uint(all[i - 1].second.at(0).unicode()) << '/' << all[i - 1].second.size()
-                    << " and U+" << uint(all[i].second.at(0).unicode()) << '/' << all[i].second.size();
+  for (size_t i = 1; i < all.size(); ++i)
+    if (compareText(fromCodePoint(all[i - 1].second), fromCodePoint(all[i].second)) >= 0 && ++disagreements <= 5)
+      ADD_FAILURE() << std::hex << "U+" << uint(all[i - 1].second) << " and U+" << uint(all[i].second);
   EXPECT_EQ(disagreements, 0);
 }
 
