@@ -2,6 +2,8 @@
 // one record written and read back with its values and kinds.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "data/postgres/pg_schema.h"
 #include "data/query.h"
 #include "data/text_order.h"
@@ -66,8 +68,9 @@ TEST_F(PgSchema, CreatesEveryTableAndKeepsOneRecordOfEach) {
     for (const QString& s : ddl) ASSERT_EQ(c.run(s), "") << s.toStdString();
     // Every index under its own name (none cut to the server's 63 bytes), and the row key's.
     const QString schema = postgres::schemaName(t.database);
+    const qsizetype indexes = ddl.filter(QRegularExpression("^CREATE (UNIQUE )?INDEX ")).size();
     EXPECT_EQ(c.rows("SELECT count(*) FROM pg_indexes WHERE schemaname = $1 AND tablename = $2", {schema.toUtf8(), t.name.toUtf8()}),
-              (QVector<QStringList>{{QString::number(ddl.size())}}));
+              (QVector<QStringList>{{QString::number(indexes + 1)}}));
 
     const QStringList ordered = postgres::orderedTextFields(t);
     QStringList columns, marks;
@@ -113,13 +116,29 @@ TEST_F(PgSchema, CreatesEveryTableAndKeepsOneRecordOfEach) {
     }
   }
 
-  // An office's own insert in field order, as on the files: the row key follows, the sort key
-  // waits to be filled.
-  ASSERT_EQ(c.run("INSERT INTO quorvane.tabbminfo VALUES ('财务部')"), "");
-  EXPECT_EQ(c.rows("SELECT rowid, \"部门名称__order\" IS NULL FROM quorvane.tabbminfo WHERE \"部门名称\" = '财务部'"),
-            (QVector<QStringList>{{"2", "t"}}));
   // Text compares in byte order whatever the database's locale, as on the files.
   EXPECT_EQ(c.rows("SELECT collation_name FROM information_schema.columns "
                    "WHERE table_schema = 'roommanage' AND table_name = 'tabbdwdy' AND column_name = '单位名称'"),
             (QVector<QStringList>{{"C"}}));
+}
+
+TEST_F(PgSchema, AKeyAnotherToolLeftOutOrMadeStaleAwaitsFilling) {
+  PgConnection& c = db();
+  ASSERT_EQ(c.run(postgres::createSchemaStatement(Database::Main)), "");
+  for (const QString& s : postgres::createTableStatements(tableDef("tabbminfo"))) ASSERT_EQ(c.run(s), "") << s.toStdString();
+
+  // An office's own insert in field order, as on the files: the row key follows, the sort key
+  // waits to be filled. Its own update of a text clears the key that no longer fits; an update
+  // that writes the key with the text keeps it.
+  const QString keyOf = "SELECT rowid, coalesce(encode(\"部门名称__order\", 'hex'), 'null') FROM quorvane.tabbminfo WHERE \"部门名称\" = $1";
+  ASSERT_EQ(c.run("INSERT INTO quorvane.tabbminfo VALUES ('财务部')"), "");
+  EXPECT_EQ(c.rows(keyOf, {"财务部"}), (QVector<QStringList>{{"1", "null"}}));
+  ASSERT_TRUE(succeeded(c.exec("UPDATE quorvane.tabbminfo SET \"部门名称__order\" = $1 WHERE rowid = 1", {sortKey(u"财务部")}, {true}).get()));
+  EXPECT_EQ(c.rows(keyOf, {"财务部"}), (QVector<QStringList>{{"1", sortKey(u"财务部").toHex()}}));
+  ASSERT_EQ(c.run("UPDATE quorvane.tabbminfo SET \"部门名称\" = '工程部' WHERE rowid = 1"), "");
+  EXPECT_EQ(c.rows(keyOf, {"工程部"}), (QVector<QStringList>{{"1", "null"}}));
+  ASSERT_TRUE(succeeded(c.exec("UPDATE quorvane.tabbminfo SET \"部门名称\" = $1, \"部门名称__order\" = $2 WHERE rowid = 1",
+                               {"保安部", sortKey(u"保安部")}, {false, true}).get()));
+  EXPECT_EQ(c.rows(keyOf, {"保安部"}), (QVector<QStringList>{{"1", sortKey(u"保安部").toHex()}}));
+  EXPECT_EQ(c.rows("SELECT rowid FROM quorvane.tabbminfo WHERE \"部门名称__order\" IS NULL"), (QVector<QStringList>{}));
 }

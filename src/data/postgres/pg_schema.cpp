@@ -16,6 +16,28 @@ QStringList quoted(const QStringList& names) {
   return q;
 }
 
+// A row written by another tool has no sort key (NULL); one whose text another tool changed
+// keeps a key that no longer fits: a trigger clears it. An index finds the rows whose keys the
+// store has to fill.
+QStringList staleKeyStatements(const TableDef& t, const QStringList& ordered) {
+  const QString name = t.name + QStringLiteral("__order_stale");
+  const QString function = quoteName(schemaName(t.database)) + QLatin1Char('.') + quoteName(name);
+  QString body;
+  QStringList missing;
+  for (const QString& f : ordered) {
+    const QString text = quoteName(f), key = quoteName(sortKeyColumn(f));
+    body += QStringLiteral("IF NEW.%1 IS DISTINCT FROM OLD.%1 AND NEW.%2 IS NOT DISTINCT FROM OLD.%2 THEN NEW.%2 := NULL; END IF; ")
+                .arg(text, key);
+    missing << key + QStringLiteral(" IS NULL");
+  }
+  return {QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN %2RETURN NEW; END$$").arg(function, body),
+          QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 FOR EACH ROW EXECUTE FUNCTION %3()")
+              .arg(quoteName(name), qualifiedName(t), function),
+          QStringLiteral("CREATE INDEX %1 ON %2 (%3) WHERE %4")
+              .arg(quoteName(t.name + QStringLiteral("__order_missing")), qualifiedName(t), quoteName(QStringLiteral("rowid")),
+                   missing.join(QStringLiteral(" OR ")))};
+}
+
 }  // namespace
 
 QString schemaName(Database db) {
@@ -65,7 +87,8 @@ QStringList createTableStatements(const TableDef& t) {
   QStringList columns;
   for (const FieldDef& f : t.fields) columns << quoteName(f.name) + QLatin1Char(' ') + columnType(f);
   columns << rowid + QStringLiteral(" bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
-  for (const QString& f : orderedTextFields(t)) columns << quoteName(sortKeyColumn(f)) + QStringLiteral(" bytea");
+  const QStringList ordered = orderedTextFields(t);
+  for (const QString& f : ordered) columns << quoteName(sortKeyColumn(f)) + QStringLiteral(" bytea");
 
   QStringList ddl{QStringLiteral("CREATE TABLE %1 (%2)").arg(qualifiedName(t), columns.join(QStringLiteral(", ")))};
   if (!t.key.isEmpty()) ddl << indexStatement(t, t.name + QLatin1Char('_') + t.key, {quoteName(t.key)}, t.uniqueKey);
@@ -75,6 +98,7 @@ QStringList createTableStatements(const TableDef& t) {
   if (t.keyInTextOrder()) ddl << indexStatement(t, t.textOrderIndexName(), {quoteName(sortKeyColumn(t.key)), rowid});
   for (const QStringList& fields : t.compoundIndexes)
     ddl << indexStatement(t, t.name + QLatin1Char('_') + fields.join(QLatin1Char('_')), quoted(fields));
+  if (!ordered.isEmpty()) ddl << staleKeyStatements(t, ordered);
   return ddl;
 }
 

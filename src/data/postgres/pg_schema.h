@@ -40,6 +40,8 @@ QString createSchemaStatement(Database db);
 // CREATE TABLE and every index of one table, in the order to run them; the indexes are those of
 // the files (the key's, unique where the key is generated, the numbered key's (length, key), the
 // lookups', the compound ones), with the text order served by an index on the key's sort key.
+// A table with sort keys also gets a trigger that clears a key whose text an update changed
+// without it (another tool's update), and an index of the rows whose keys are to be filled.
 QStringList createTableStatements(const TableDef& table);
 
 }  // namespace quorvane::postgres
