@@ -9,6 +9,7 @@
 
 #include "registers/charges.h"
 #include "support/bench_support.h"
+#include "support/statement_replay.h"
 
 using namespace quorvane;
 
@@ -88,42 +89,18 @@ void HouseChoice_Store(benchmark::State& state) {
   }
 }
 
-// The statements the house choice runs, taken from a traced run, prepared and stepped through
-// every row with the C API: what the house choice costs without the program around it.
+// The statements the house choice runs, captured from the program's own run for each of the
+// houses chosen in turn, replayed on the store's handle with the C API (kept prepared where the
+// store keeps them, each column read by its type, each statement's rows checked).
 void HouseChoice_Sqlite(benchmark::State& state) {
-  const QString dir = folder(int(state.range(0)));
-  auto store = bench::openStore(dir + "/database");
+  auto store = bench::openStore(folder(int(state.range(0))) + "/database");
   const int houses = int(state.range(0)) / kPerHouse;
-  QVector<QVector<QByteArray>> runs;
   sqlite3* h = store->handle(Database::Main);
-  for (int i = 0; i < kSample; ++i) {
-    QVector<QByteArray> statements;
-    sqlite3_trace_v2(
-        h, SQLITE_TRACE_STMT,
-        [](unsigned, void* out, void* stmt, void*) {
-          char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
-          static_cast<QVector<QByteArray>*>(out)->append(QByteArray(sql));
-          sqlite3_free(sql);
-          return 0;
-        },
-        &statements);
-    (void)charges::houseChoice(*store, house((i * 7) % houses));
-    sqlite3_trace_v2(h, 0, nullptr, nullptr);
-    runs << statements;
-  }
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(QString(dir + "/database/quorvane.db").toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  int i = 0;
-  for (auto _ : state) {
-    for (const QByteArray& sql : runs[i++ % kSample]) {
-      sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
-      while (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_value(st, 0));
-      sqlite3_finalize(st);
-    }
-  }
-  sqlite3_close(db);
-  state.counters["statements"] = double(runs[0].size());
+  (void)charges::houseChoice(*store, house(0));
+  QVector<bench::StatementReplay> replays;
+  for (int i = 0; i < kSample; ++i)
+    replays << bench::StatementReplay::capture(h, [&] { (void)charges::houseChoice(*store, house((i * 7) % houses)); });
+  bench::replayInTurn(state, replays);
 }
 
 }  // namespace

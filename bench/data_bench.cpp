@@ -4,10 +4,9 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <cstdio>
-#include <cstdlib>
 
 #include "support/bench_support.h"
+#include "support/statement_replay.h"
 #include "data/grid_model.h"
 #include "data/store.h"
 
@@ -31,34 +30,13 @@ void NextNumber_Store(benchmark::State& state) {
   }
 }
 
-// The same lookup written directly: the store's statement on the C API, prepared for each call as
-// the store does, and the number after it formed by hand.
+// The same lookup run directly: the statements the store ran for it (captured), prepared as the
+// store prepares them, their rows checked against the store's.
 void NextNumber_Sqlite(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   sqlite3* h = store->handle(Database::Main);
-  const QByteArray expected = chargeNumber(int(state.range(0)) + 1).toUtf8();
-  const char* sql =
-      "SELECT 水表编号 FROM tabsmoney INDEXED BY tabsmoney_number WHERE length(水表编号) > ?1 AND 水表编号 >= ?2 "
-      "AND 水表编号 < ?3 AND substr(水表编号, ?1 + 1) NOT GLOB '*[^0-9]*' "
-      "ORDER BY length(水表编号) DESC, 水表编号 DESC LIMIT 1";
-  for (auto _ : state) {
-    sqlite3_stmt* st = nullptr;
-    char next[32] = "";
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_int(st, 1, 2);
-      sqlite3_bind_text(st, 2, "SB0", -1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 3, "SB:", -1, SQLITE_STATIC);
-      if (sqlite3_step(st) == SQLITE_ROW) {
-        const char* largest = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        std::snprintf(next, sizeof next, "SB%05lld", std::atoll(largest + 2) + 1);
-      }
-    }
-    sqlite3_finalize(st);
-    if (expected != next) {
-      state.SkipWithError("wrong next number");
-      break;
-    }
-  }
+  QVector<StatementReplay> replays{StatementReplay::capture(h, [&] { (void)store->nextNumber(tableDef("tabsmoney"), "SB"); })};
+  replayInTurn(state, replays);
 }
 
 // The charge of a number as stored, to be put back after its deletion (without its rowid).
@@ -140,20 +118,21 @@ void OpenGrid_Store(benchmark::State& state) {
   }
   GridModel open(store);
   open.setSelection(Select("tabsmoney"));
-  QCoreApplication::processEvents();
+  waitForCount(open);
   if (!open.counted() || open.rowCount() != state.range(0)) state.SkipWithError("grid not counted");
   state.counters["added_rss_kb"] = static_cast<double>(residentKb() - before);
 }
 
+// The statements of a grid's opening (its first page), captured from a grid opened as above.
 void OpenGrid_Sqlite(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   sqlite3* h = store->handle(Database::Main);
-  for (auto _ : state) {
-    if (readRows(h, "SELECT rowid, * FROM tabsmoney ORDER BY rowid LIMIT 256") != GridModel::kPageSize) {
-      state.SkipWithError("no first page");
-      break;
-    }
-  }
+  QVector<StatementReplay> replays{StatementReplay::capture(h, [&] {
+    GridModel model(store);
+    model.setSelection(Select("tabsmoney"));
+    benchmark::DoNotOptimize(model.index(0, 0).data());
+  })};
+  replayInTurn(state, replays);
 }
 
 // The first rows of a grid over the whole table, beside the same first page read directly.
@@ -174,30 +153,31 @@ void Count_Store(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   GridModel model(store);
   const qint64 expected = store->count(Select("tabsmoney")).value();
+  qint64 held = 0;
   for (auto _ : state) {
     state.PauseTiming();
     model.setSelection(Select("tabsmoney"));
     state.ResumeTiming();
-    QCoreApplication::processEvents();  // the count queued after the first page
+    held = qMax(held, waitForCount(model));  // the count queued after the first page
     if (model.rowCount() != expected) {
       state.SkipWithError("count differs");
       break;
     }
   }
+  // The longest the window waited for one turn of its events while the count was read.
+  state.counters["window_held_us"] = double(held);
 }
 
+// The statements of the grid's count, captured from the events after a first page.
 void Count_Sqlite(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   sqlite3* h = store->handle(Database::Main);
-  for (auto _ : state) {
-    sqlite3_stmt* st;
-    sqlite3_prepare_v2(h, "SELECT count(*) FROM tabsmoney", -1, &st, nullptr);
-    if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_int64(st, 0) < state.range(0) / 2) {
-      state.SkipWithError("count differs");
-      break;
-    }
-    sqlite3_finalize(st);
-  }
+  GridModel model(store);
+  model.setSelection(Select("tabsmoney"));
+  waitForCount(model);
+  model.setSelection(Select("tabsmoney"));
+  QVector<StatementReplay> replays{StatementReplay::capture(connectionsOf(h, {&model}), [&] { waitForCount(model); })};
+  replayInTurn(state, replays);
 }
 
 // A jump to the last row of a counted grid (Ctrl+End): the last page read by the reversed order,
@@ -207,29 +187,37 @@ void JumpToEnd_Store(benchmark::State& state) {
   const long before = residentKb();
   GridModel model(store);
   const QString last = store->first(Select("tabsmoney").orderByRowid(true)).value()->value("水表编号").toString();
+  const QString first = store->first(Select("tabsmoney")).value()->value("水表编号").toString();
+  // The grid is opened and counted once; between two jumps (timer stopped) it goes back to the
+  // first row, so every jump reads the last page anew. (Before, the grid was opened and counted
+  // again before every jump: the count's scan of the table had just emptied the processor's
+  // caches, which made the jump at 1,000,000 look half again as slow as at 10,000.)
+  model.setSelection(Select("tabsmoney"));
+  waitForCount(model);
   for (auto _ : state) {
-    state.PauseTiming();
-    model.setSelection(Select("tabsmoney"));
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
     if (model.index(model.rowCount() - 1, 0).data().toString() != last) {
       state.SkipWithError("wrong last row");
       break;
     }
+    state.PauseTiming();
+    if (model.index(0, 0).data().toString() != first) qFatal("wrong first row");
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
   }
   state.counters["added_rss_kb"] = static_cast<double>(residentKb() - before);
 }
 
+// The statements of the jump, captured from a counted grid as above.
 void JumpToEnd_Sqlite(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   sqlite3* h = store->handle(Database::Main);
-  const QByteArray sql = Select("tabsmoney").reversed().limit(GridModel::kPageSize).sql().toUtf8();
-  for (auto _ : state) {
-    if (readRows(h, sql.constData()) != GridModel::kPageSize) {
-      state.SkipWithError("no last page");
-      break;
-    }
-  }
+  GridModel model(store);
+  model.setSelection(Select("tabsmoney"));
+  waitForCount(model);
+  QVector<StatementReplay> replays{
+      StatementReplay::capture(h, [&] { benchmark::DoNotOptimize(model.index(model.rowCount() - 1, 0).data()); })};
+  // A grid at its end: the replay reads the same last page in the same state of the caches.
+  replayInTurn(state, replays);
 }
 
 // A "like" search on the owner's name, all matching records read: one owner in 5,000 records.
@@ -249,13 +237,10 @@ void LikeSearch_Store(benchmark::State& state) {
 void LikeSearch_Sqlite(benchmark::State& state) {
   auto store = openStore(chargesFolder(state.range(0)));
   sqlite3* h = store->handle(Database::Main);
-  for (auto _ : state) {
-    if (readRows(h, "SELECT rowid, * FROM tabsmoney WHERE instr(户主姓名, ?) > 0 ORDER BY rowid", "住户4999") !=
-        ownerMatches(state)) {
-      state.SkipWithError("wrong matches");
-      break;
-    }
-  }
+  QVector<StatementReplay> replays{StatementReplay::capture(h, [&] {
+    (void)store->select(Select("tabsmoney").where(queryCondition("户主姓名", QueryOp::Like, QueryStyle::Plain, "住户4999")));
+  })};
+  replayInTurn(state, replays);
 }
 
 }  // namespace
@@ -275,4 +260,20 @@ BENCHMARK(JumpToEnd_Sqlite) SIZES;
 BENCHMARK(LikeSearch_Store) SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(LikeSearch_Sqlite) SIZES->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return quorvane::bench::runBenchmarks(argc, argv); }
+// The grid operations at 10,000,000 charges, on demand only (QUORVANE_BENCH_LARGE=1): the folder
+// takes minutes and 1.5 GB to make.
+void registerLarge() {
+  constexpr int kLarge = 10000000;
+  benchmark::RegisterBenchmark("FirstRows_Store", FirstRows_Store)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("OpenGrid_Sqlite", OpenGrid_Sqlite)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Count_Store", Count_Store)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Count_Sqlite", Count_Sqlite)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("JumpToEnd_Store", JumpToEnd_Store)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("JumpToEnd_Sqlite", JumpToEnd_Sqlite)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("OpenGrid_Store", OpenGrid_Store)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+}
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsSet("QUORVANE_BENCH_LARGE")) registerLarge();
+  return runBenchmarks(argc, argv);
+}

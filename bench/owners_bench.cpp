@@ -1,7 +1,7 @@
-// The population query over 100,000 houses and 300,000 household members (1,000 buildings of
-// 100 houses, three members each): choosing a building refills the house list and the result
-// grid, clicking a house refills the result grid. Each beside the same selections (first page
-// and count) read with SQLite's C API.
+// Choosing a building in 业主信息登记 (the house list and the owner grid refilled) and in 人口信息查询
+// (the house list and the member grid), and clicking a house in the latter, over 10,000 and
+// 100,000 houses (100 houses a building, one owner and three members a house). Each beside the
+// statements the screen ran (captured from its own run) replayed with SQLite's C API.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -10,21 +10,24 @@
 #include <QFile>
 
 #include "residents/owner_queries.h"
+#include "residents/owner_registration.h"
 #include "shell/core/app_context.h"
+#include "support/bench_context.h"
 #include "support/bench_support.h"
+#include "support/statement_replay.h"
 
 using namespace quorvane;
 using namespace quorvane::bench;
 
 namespace {
 
-constexpr int kBuildings = 1000, kHousesPerBuilding = 100, kMembersPerHouse = 3;
+constexpr int kHousesPerBuilding = 100, kMembersPerHouse = 3;
 
 QString building(int b) { return QStringLiteral("楼%1").arg(b); }
 QString house(int b, int h) { return QStringLiteral("花园小区") + building(b) + QString::number(1000 + h); }
 
-QString householdsFolder() {
-  const QString folder = QDir::tempPath() + QStringLiteral("/quorvane-bench-households");
+QString householdsFolder(int buildings) {
+  const QString folder = QDir::tempPath() + QStringLiteral("/quorvane-bench-households-%1").arg(buildings);
   if (QFile::exists(folder + QStringLiteral("/quorvane.db.ready"))) return folder;
   QDir(folder).removeRecursively();
   auto store = Store::open(folder);
@@ -32,14 +35,16 @@ QString householdsFolder() {
   sqlite3* h = store.value()->handle(Database::Main);
   sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_exec(h, "INSERT INTO tabxqinfo (小区编号, 小区名称) VALUES ('1', '花园小区')", nullptr, nullptr, nullptr);
-  sqlite3_stmt *b, *f, *r;
+  sqlite3_stmt *b, *f, *r, *o;
+  sqlite3_prepare_v2(h, "INSERT INTO tabyzinfo (业主代号, 业主姓名, 大楼名称, 房间号码, 购入房编号, 小区名称, 是否进住) "
+                        "VALUES (?, ?, ?, ?, ?, '花园小区', '已进住')", -1, &o, nullptr);
   sqlite3_prepare_v2(h, "INSERT INTO tabdlinfo (大楼编号, 大楼名称, 所属区域) VALUES (?, ?, '花园小区')", -1, &b, nullptr);
   sqlite3_prepare_v2(h, "INSERT INTO tabfwinfo (房间编号, 小区名称, 大楼名称, 房间号码, 房主姓名) VALUES (?, '花园小区', ?, ?, ?)", -1, &f, nullptr);
   sqlite3_prepare_v2(h, "INSERT INTO tabrkinfo (人口编号, 姓名, 性别, 成员代号, 与户主关系, 大楼名称, 房间号码, 房间编号, 小区名称) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '花园小区')", -1, &r, nullptr);
   int number = 0;
   auto bind = [](sqlite3_stmt* st, int i, const QString& v) { sqlite3_bind_text(st, i, v.toUtf8().constData(), -1, SQLITE_TRANSIENT); };
-  for (int i = 0; i < kBuildings; ++i) {
+  for (int i = 0; i < buildings; ++i) {
     bind(b, 1, QString::number(i));
     bind(b, 2, building(i));
     sqlite3_step(b);
@@ -51,6 +56,13 @@ QString householdsFolder() {
       bind(f, 4, QStringLiteral("住户%1").arg(k));
       sqlite3_step(f);
       sqlite3_reset(f);
+      bind(o, 1, QStringLiteral("YZ%1").arg(i * kHousesPerBuilding + k + 1, 5, 10, QLatin1Char('0')));
+      bind(o, 2, QStringLiteral("住户%1").arg(k));
+      bind(o, 3, building(i));
+      bind(o, 4, QString::number(1000 + k));
+      bind(o, 5, house(i, k));
+      sqlite3_step(o);
+      sqlite3_reset(o);
       for (int m = 1; m <= kMembersPerHouse; ++m) {
         bind(r, 1, QStringLiteral("RK%1").arg(++number, 5, 10, QLatin1Char('0')));
         bind(r, 2, QStringLiteral("成员%1").arg(number));
@@ -65,102 +77,125 @@ QString householdsFolder() {
       }
     }
   }
-  for (sqlite3_stmt* st : {b, f, r}) sqlite3_finalize(st);
+  for (sqlite3_stmt* st : {b, f, r, o}) sqlite3_finalize(st);
   sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
   QFile ready(folder + QStringLiteral("/quorvane.db.ready"));
   ready.open(QIODevice::WriteOnly);
   return folder;
 }
 
-// A first page and the count of one selection, straight through the C API.
-void pageAndCount(sqlite3* h, const char* page, const char* count, const QByteArray& value) {
-  for (const char* sql : {page, count}) {
-    sqlite3_stmt* st;
-    sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, value.constData(), -1, SQLITE_STATIC);
-    while (sqlite3_step(st) == SQLITE_ROW)
-      for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-    sqlite3_finalize(st);
-  }
-}
+int buildingsOf(const benchmark::State& state) { return int(state.range(0)) / kHousesPerBuilding; }
 
+GridModel* resultsOf(const ResidentQuery& q) { return q.results(); }
+GridModel* resultsOf(const OwnerRegistration& r) { return r.owners(); }
+
+// A screen over the households, its estate chosen.
+template <class W>
 struct Screen {
-  Screen() {
-    const QString folder = householdsFolder();
-    ctx = std::make_unique<AppContext>(folder, openStore(folder), std::make_unique<WidgetDialogs>(), std::make_unique<Clock>());
-    query = std::make_unique<ResidentQuery>(*ctx);
-    query->choice()->estateList()->setCurrentIndex(0);
+  explicit Screen(int buildings) {
+    const QString folder = householdsFolder(buildings);
+    ctx = benchContext(folder, openStore(folder));
+    window = std::make_unique<W>(*ctx);
+    window->choice()->estateList()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
   }
+  sqlite3* handle() const { return ctx->store().handle(Database::Main); }
+  QVector<sqlite3*> connections() const { return connectionsOf(handle(), {resultsOf(*window), window->choice()->model()->houses()}); }
   std::unique_ptr<AppContext> ctx;
-  std::unique_ptr<ResidentQuery> query;
+  std::unique_ptr<W> window;
 };
 
-// The grids are refilled once their first pages are there and the result is counted (the count
-// runs from the event loop just after the first page).
-bool refilled(const ResidentQuery& q, int houses, int members) {
+// The grids are refilled once their first pages are there, the result is counted and the window
+// painted (the count and the paint run from the event loop just after the first page).
+template <class W>
+bool refilled(Screen<W>& s, int houses, int rows) {
+  GridModel* results = resultsOf(*s.window);
+  waitForCount(*results);
   QCoreApplication::processEvents();
-  GridModel* results = q.results();
-  return results->counted() && results->rowCount() == members && q.choice()->model()->houses()->rowCount() == houses &&
-         !results->index(0, 0).data().toString().isEmpty();
+  return results->counted() && results->rowCount() == rows && s.window->choice()->model()->houses()->rowCount() == houses &&
+         !results->index(0, 0).data().toString().isEmpty() && dialogsOf(*s.ctx).boxes().isEmpty();
 }
 
-void ChooseBuilding_Screen(benchmark::State& state) {
-  Screen s;
+// The building chosen at the i-th turn: spread over the whole estate.
+QString buildingAt(int i, int buildings) { return building((i * 37) % buildings); }
+
+template <class W>
+void chooseBuilding(benchmark::State& state, int rowsPerHouse) {
+  Screen<W> s(buildingsOf(state));
   int i = 0;
   for (auto _ : state) {
-    s.query->choice()->model()->chooseBuilding(building((i++ * 37) % kBuildings));
-    if (!refilled(*s.query, kHousesPerBuilding, kHousesPerBuilding * kMembersPerHouse)) {
+    s.window->choice()->model()->chooseBuilding(buildingAt(i++, buildingsOf(state)));
+    if (!refilled(s, kHousesPerBuilding, kHousesPerBuilding * rowsPerHouse)) {
       state.SkipWithError("the grids were not refilled");
       break;
     }
   }
-  state.counters["rows"] = s.query->results()->rowCount();
+  state.counters["rows"] = resultsOf(*s.window)->rowCount();
 }
 
-void ChooseBuilding_Sqlite(benchmark::State& state) {
-  auto store = openStore(householdsFolder());
-  sqlite3* h = store->handle(Database::Main);
-  int i = 0;
-  for (auto _ : state) {
-    const QByteArray name = building((i++ * 37) % kBuildings).toUtf8();
-    pageAndCount(h, "SELECT rowid, 房间编号, 房主姓名 FROM tabfwinfo WHERE 大楼名称 = ? ORDER BY rowid LIMIT 256",
-                 "SELECT count(*) FROM tabfwinfo WHERE 大楼名称 = ?", name);
-    pageAndCount(h, "SELECT rowid, * FROM tabrkinfo WHERE 大楼名称 = ? ORDER BY 人口编号, rowid LIMIT 256",
-                 "SELECT count(*) FROM tabrkinfo WHERE 大楼名称 = ?", name);
+// The statements of the same choices, captured from the screen's own run, building by building.
+template <class W>
+void chooseBuildingDirect(benchmark::State& state, int rowsPerHouse) {
+  Screen<W> s(buildingsOf(state));
+  QVector<StatementReplay> replays;
+  for (int i = 0; i < 64; ++i) {
+    const QString name = buildingAt(i, buildingsOf(state));
+    if (i == 0) s.window->choice()->model()->chooseBuilding(name), refilled(s, kHousesPerBuilding, kHousesPerBuilding * rowsPerHouse);
+    replays << StatementReplay::capture(s.connections(), [&] {
+      s.window->choice()->model()->chooseBuilding(name);
+      refilled(s, kHousesPerBuilding, kHousesPerBuilding * rowsPerHouse);
+    });
   }
+  replayInTurn(state, replays);
+}
+
+void OwnerChooseBuilding_Screen(benchmark::State& state) { chooseBuilding<OwnerRegistration>(state, 1); }
+void OwnerChooseBuilding_Sqlite(benchmark::State& state) { chooseBuildingDirect<OwnerRegistration>(state, 1); }
+void ChooseBuilding_Screen(benchmark::State& state) { chooseBuilding<ResidentQuery>(state, kMembersPerHouse); }
+void ChooseBuilding_Sqlite(benchmark::State& state) { chooseBuildingDirect<ResidentQuery>(state, kMembersPerHouse); }
+
+void clickHouse(Screen<ResidentQuery>& s, int i) {
+  QTableView* houses = s.window->choice()->houseGrid();
+  emit houses->clicked(houses->model()->index((i * 7) % kHousesPerBuilding, 0));
 }
 
 void ClickHouse_Screen(benchmark::State& state) {
-  Screen s;
-  s.query->choice()->model()->chooseBuilding(building(500));
-  QTableView* houses = s.query->choice()->houseGrid();
+  Screen<ResidentQuery> s(buildingsOf(state));
+  s.window->choice()->model()->chooseBuilding(building(buildingsOf(state) / 2));
   int i = 0;
   for (auto _ : state) {
-    emit houses->clicked(houses->model()->index((i++ * 7) % kHousesPerBuilding, 0));
-    if (!refilled(*s.query, kHousesPerBuilding, kMembersPerHouse)) {
+    clickHouse(s, i++);
+    if (!refilled(s, kHousesPerBuilding, kMembersPerHouse)) {
       state.SkipWithError("the result grid was not refilled");
       break;
     }
   }
-  state.counters["rows"] = s.query->results()->rowCount();
+  state.counters["rows"] = s.window->results()->rowCount();
 }
 
 void ClickHouse_Sqlite(benchmark::State& state) {
-  auto store = openStore(householdsFolder());
-  sqlite3* h = store->handle(Database::Main);
-  int i = 0;
-  for (auto _ : state) {
-    const QByteArray key = house(500, (i++ * 7) % kHousesPerBuilding).toUtf8();
-    pageAndCount(h, "SELECT rowid, * FROM tabrkinfo WHERE 房间编号 = ? ORDER BY 人口编号, rowid LIMIT 256",
-                 "SELECT count(*) FROM tabrkinfo WHERE 房间编号 = ?", key);
-  }
+  Screen<ResidentQuery> s(buildingsOf(state));
+  s.window->choice()->model()->chooseBuilding(building(buildingsOf(state) / 2));
+  clickHouse(s, 0);
+  refilled(s, kHousesPerBuilding, kMembersPerHouse);
+  QVector<StatementReplay> replays;
+  for (int i = 0; i < 64; ++i)
+    replays << StatementReplay::capture(s.connections(), [&] {
+      clickHouse(s, i);
+      refilled(s, kHousesPerBuilding, kMembersPerHouse);
+    });
+  replayInTurn(state, replays);
 }
 
 }  // namespace
 
-BENCHMARK(ChooseBuilding_Screen)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ChooseBuilding_Sqlite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ClickHouse_Screen)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ClickHouse_Sqlite)->Unit(benchmark::kMicrosecond);
+// 10,000 and 100,000 houses (30,000 and 300,000 members).
+#define SIZES ->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)
+BENCHMARK(OwnerChooseBuilding_Screen) SIZES;
+BENCHMARK(OwnerChooseBuilding_Sqlite) SIZES;
+BENCHMARK(ChooseBuilding_Screen) SIZES;
+BENCHMARK(ChooseBuilding_Sqlite) SIZES;
+BENCHMARK(ClickHouse_Screen) SIZES;
+BENCHMARK(ClickHouse_Sqlite) SIZES;
 
 int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

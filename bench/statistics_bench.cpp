@@ -17,30 +17,34 @@
 #include "registers/statistics.h"
 #include "support/bench_context.h"
 #include "support/bench_support.h"
+#include "support/statement_replay.h"
 
 using namespace quorvane;
 
 namespace {
 
-constexpr int kBuildings = 100, kHousesPerBuilding = 1000;
+constexpr int kHousesPerBuilding = 1000;
+// Houses per building with an owner (is-free 0): every third.
+constexpr int kTakenPerBuilding = (kHousesPerBuilding + 2) / 3;
 
 QString buildingName(int b) { return QStringLiteral("%1号楼").arg(b); }
 
-// One estate of 100 buildings of 1,000 houses each, every third house with an owner; made once.
-QString statisticsFolder() {
-  const QString folder = QDir::tempPath() + QStringLiteral("/quorvane-bench-statistics");
+// One estate of N buildings of 1,000 houses each, every third house with an owner; made once per size.
+QString statisticsFolder(int buildings) {
+  const QString folder = QDir::tempPath() + (buildings == 100 ? QStringLiteral("/quorvane-bench-statistics")
+                                                                : QStringLiteral("/quorvane-bench-statistics-%1").arg(buildings));
   if (QFile::exists(folder + QStringLiteral("/database/quorvane.db"))) return folder;
   QDir(folder).removeRecursively();
   auto ctx = bench::benchContext(folder);
   Store& store = ctx->store();
   store.insert("tabxqinfo", {{"小区编号", "1"}, {"小区名称", "花园小区"}});
-  for (int b = 1; b <= kBuildings; ++b)
+  for (int b = 1; b <= buildings; ++b)
     store.insert("tabdlinfo", {{"大楼编号", QStringLiteral("花园小区%1").arg(b)}, {"大楼名称", buildingName(b)}, {"所属区域", "花园小区"}});
   sqlite3* h = store.handle(Database::Main);
   sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(h, "INSERT INTO tabfwinfo (房间编号, 小区名称, 大楼名称, 房间号码, 是否空闲) VALUES (?, '花园小区', ?, ?, ?)", -1, &st, nullptr);
-  for (int b = 1; b <= kBuildings; ++b) {
+  for (int b = 1; b <= buildings; ++b) {
     const QByteArray building = buildingName(b).toUtf8();
     for (int i = 0; i < kHousesPerBuilding; ++i) {
       const QByteArray room = QByteArray::number(1000 + i), key = "花园小区" + building + room;
@@ -63,8 +67,28 @@ QPushButton* buttonOf(QWidget* w, const QString& caption) {
   return nullptr;
 }
 
+int buildingsOf(const benchmark::State& state) { return int(state.range(0)) / kHousesPerBuilding; }
+
+QStringList buildingNames(int buildings) {
+  QStringList names;
+  for (int b = 1; b <= buildings; ++b) names << buildingName(b);
+  return names;
+}
+
+// The two stored rows hold the houses with and without an owner of the chosen buildings.
+bool analysed(benchmark::State& state, Store& store) {
+  const auto rows = statistics::slices(store, statistics::kHouses);
+  const int buildings = buildingsOf(state);
+  if (!rows || rows.value().size() < 2) return false;
+  const qint64 a = qint64(rows.value()[0].value), b = qint64(rows.value()[1].value);
+  state.counters["signed"] = double(a);
+  state.counters["unsigned"] = double(b);
+  return a + b == qint64(buildings) * kHousesPerBuilding && qMin(a, b) == qint64(buildings) * kTakenPerBuilding;
+}
+
 void HouseAnalysis_Screen(benchmark::State& state) {
-  auto ctx = bench::benchContext(statisticsFolder());
+  const int buildings = buildingsOf(state);
+  auto ctx = bench::benchContext(statisticsFolder(buildings));
   auto* screen = new EstateStatistics(*ctx);
   screen->show();
   for (QComboBox* list : screen->findChildren<QComboBox*>())
@@ -72,25 +96,36 @@ void HouseAnalysis_Screen(benchmark::State& state) {
   for (QTableView* grid : screen->findChildren<QTableView*>())
     if (grid->accessibleName() == QStringLiteral("区内楼房列表：")) grid->selectAll();
   screen->addSelected();
-  if (screen->chosenNames().size() != kBuildings) state.SkipWithError("the buildings were not chosen");
+  if (screen->chosenNames().size() != buildings) state.SkipWithError("the buildings were not chosen");
   QPushButton* start = buttonOf(screen, QStringLiteral("开始分析信息"));
   for (auto _ : state) {
     start->click();
     QApplication::processEvents();  // the chart's repaint
   }
-  const auto rows = statistics::slices(ctx->store(), statistics::kHouses).value();
-  state.counters["signed"] = static_cast<double>(rows.value(0).value);
-  state.counters["unsigned"] = static_cast<double>(rows.value(1).value);
+  if (!analysed(state, ctx->store()) || !bench::dialogsOf(*ctx).boxes().isEmpty()) state.SkipWithError("wrong analysis");
   delete screen;
 }
 
 // The register's part alone: both counts and the two rows stored.
 void HouseAnalysis_Register(benchmark::State& state) {
-  auto ctx = bench::benchContext(statisticsFolder());
-  QStringList names;
-  for (int b = 1; b <= kBuildings; ++b) names << buildingName(b);
+  auto ctx = bench::benchContext(statisticsFolder(buildingsOf(state)));
+  const QStringList names = buildingNames(buildingsOf(state));
   for (auto _ : state)
     if (!statistics::countHouses(ctx->store(), names)) state.SkipWithError("the count failed");
+  if (!analysed(state, ctx->store())) state.SkipWithError("wrong analysis");
+}
+
+// The statements the register has the store run (both counts and the two rows stored), captured
+// from its own run and replayed with the C API.
+void HouseAnalysis_Sqlite(benchmark::State& state) {
+  auto ctx = bench::benchContext(statisticsFolder(buildingsOf(state)));
+  sqlite3* h = ctx->store().handle(Database::Main);
+  const QStringList names = buildingNames(buildingsOf(state));
+  (void)statistics::countHouses(ctx->store(), names);
+  QVector<bench::StatementReplay> replays{
+      bench::StatementReplay::capture(h, [&] { (void)statistics::countHouses(ctx->store(), names); })};
+  bench::replayInTurn(state, replays);
+  if (!analysed(state, ctx->store())) state.SkipWithError("wrong analysis");
 }
 
 // Runs a count statement with its values bound, with the C API.
@@ -113,47 +148,31 @@ qint64 countDirectly(sqlite3* h, const QByteArray& sql, const QVariantList& bind
   return n;
 }
 
-// The same two counts (the statements the register has the store run) with the C API.
-void HouseAnalysis_Sqlite(benchmark::State& state) {
-  auto ctx = bench::benchContext(statisticsFolder());
-  sqlite3* h = ctx->store().handle(Database::Main);
-  QStringList names;
-  for (int b = 1; b <= kBuildings; ++b) names << buildingName(b);
-  QByteArray sql[2];
-  QVariantList binds[2];
-  for (int free = 0; free <= 1; ++free) {
-    const Select s = Select(houses::kTable).where(houses::ofBuildings(names) && flagIs(houses::kFree, free == 1));
-    sql[free] = s.countSql().toUtf8();
-    binds[free] = s.binds();
-  }
-  qint64 counts[2] = {0, 0};
-  for (auto _ : state)
-    for (int free = 0; free <= 1; ++free) counts[free] = countDirectly(h, sql[free], binds[free]);
-  state.counters["signed"] = static_cast<double>(counts[0]);
-  state.counters["unsigned"] = static_cast<double>(counts[1]);
-}
-
 // For comparison, the counts as one would write them by hand: the names in an IN list. It
 // compares stored values exactly, so a row another tool wrote with trailing blanks is missed.
 void HouseAnalysis_SqliteIn(benchmark::State& state) {
-  auto ctx = bench::benchContext(statisticsFolder());
+  const int buildings = buildingsOf(state);
+  auto ctx = bench::benchContext(statisticsFolder(buildings));
   sqlite3* h = ctx->store().handle(Database::Main);
   QByteArray sql = "SELECT count(*) FROM tabfwinfo WHERE 是否空闲 = ? AND 大楼名称 IN (?";
-  for (int b = 2; b <= kBuildings; ++b) sql += ",?";
+  for (int b = 2; b <= buildings; ++b) sql += ",?";
   sql += ")";
   QVariantList binds[2] = {{0}, {1}};
-  for (int b = 1; b <= kBuildings; ++b) binds[0] << buildingName(b), binds[1] << buildingName(b);
+  for (int b = 1; b <= buildings; ++b) binds[0] << buildingName(b), binds[1] << buildingName(b);
   qint64 counts[2] = {0, 0};
   for (auto _ : state)
     for (int free = 0; free <= 1; ++free) counts[free] = countDirectly(h, sql, binds[free]);
   state.counters["signed"] = static_cast<double>(counts[0]);
   state.counters["unsigned"] = static_cast<double>(counts[1]);
+  if (counts[0] != qint64(buildings) * kTakenPerBuilding || counts[0] + counts[1] != state.range(0)) state.SkipWithError("wrong counts");
 }
 
-BENCHMARK(HouseAnalysis_Screen)->Unit(benchmark::kMillisecond);
-BENCHMARK(HouseAnalysis_Register)->Unit(benchmark::kMillisecond);
-BENCHMARK(HouseAnalysis_Sqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(HouseAnalysis_SqliteIn)->Unit(benchmark::kMillisecond);
+// 10 and 100 buildings of 1,000 houses, all chosen.
+#define SIZES ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+BENCHMARK(HouseAnalysis_Screen) SIZES;
+BENCHMARK(HouseAnalysis_Register) SIZES;
+BENCHMARK(HouseAnalysis_Sqlite) SIZES;
+BENCHMARK(HouseAnalysis_SqliteIn) SIZES;
 
 }  // namespace
 

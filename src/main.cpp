@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
                                std::make_unique<quorvane::Clock>());
   quorvane::Shell shell(context);
   shell.start();
-  quorvane::ShutdownSignals endRequests([&shell] { shell.quit(); });
+  quorvane::ShutdownSignals endRequests([&shell] { shell.quitBySystem(); });
   return app.exec();
 }

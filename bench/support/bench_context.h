@@ -24,7 +24,16 @@ class BenchDialogs : public Dialogs {
     return {};
   }
   // A save-file dialog answers with the path set by answerSaveFile ("" = cancelled).
-  QString saveFile(QWidget*, const QString&, const QString&) override { return savePath_; }
+  QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return savePath_; }
+  // A choice box is unexpected in a benchmark: recorded, answered with its last button.
+  int choose(QWidget*, const QString& title, const QString& text, const QStringList& buttons) override {
+    take(title, text);
+    return static_cast<int>(buttons.size()) - 1;
+  }
+  bool showFile(QWidget*, const QString& path) override {
+    take(QStringLiteral("(viewer)"), path);
+    return false;
+  }
   void answerSaveFile(const QString& path) { savePath_ = path; }
 
   // Boxes other than questions since the last clear(), as "title: text".

@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <cstdio>
+
+#include "data/grid_model.h"
 
 namespace quorvane::bench {
 
@@ -20,17 +23,17 @@ int runBenchmarks(int argc, char** argv) {
   return 0;
 }
 
-int readRows(sqlite3* h, const char* sql, const QByteArray& value) {
-  sqlite3_stmt* st;
-  sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-  if (!value.isEmpty()) sqlite3_bind_text(st, 1, value.constData(), -1, SQLITE_STATIC);
-  int rows = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-    ++rows;
+qint64 waitForCount(GridModel& model) {
+  // A count on the grid's thread at 10,000,000 takes a tenth of a second or more.
+  QElapsedTimer waited, turn;
+  waited.start();
+  qint64 longest = 0;
+  while (!model.counted() && waited.elapsed() < 60000) {
+    turn.start();
+    QCoreApplication::processEvents();
+    longest = qMax(longest, turn.nsecsElapsed() / 1000);
   }
-  sqlite3_finalize(st);
-  return rows;
+  return longest;
 }
 
 QString chargeNumber(int i) {

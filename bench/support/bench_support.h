@@ -8,6 +8,10 @@
 
 struct sqlite3;
 
+namespace quorvane {
+class GridModel;
+}
+
 namespace quorvane::bench {
 
 // A database folder holding `records` water charges (tabsmoney), made once per size and reused.
@@ -17,9 +21,9 @@ std::shared_ptr<Store> openStore(const QString& folder);
 long residentKb();
 // The main of every benchmark program: a headless application, then the benchmarks.
 int runBenchmarks(int argc, char** argv);
-// A selection read straight through the C API, every column of every row taken as text, with the
-// value (if any) bound to its one parameter; the rows read.
-int readRows(sqlite3* h, const char* sql, const QByteArray& value = {});
+// Runs the events until the grid has counted its result (the count may come from a thread);
+// returns the longest the window was held by one turn of the events, in microseconds.
+qint64 waitForCount(GridModel& model);
 // The water charge number i as the program gives it out ("SB00001" ... "SB99999", "SB100000" ...).
 QString chargeNumber(int i);
 

@@ -2,18 +2,24 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
+#include <atomic>
+#include <mutex>
 #include <numeric>
+#include <thread>
 #include <tuple>
 
 #include "data/formats.h"
 #include "data/sqlite_binding.h"
 #include "data/store.h"
+#include "data/text_order.h"
 
 namespace quorvane {
 
@@ -81,8 +87,85 @@ QVariant cellValue(const QByteArray& cells, int count, int k, const FieldDef& f)
 
 }  // namespace
 
+// A count reads on a connection of its own. A small result is counted at once, within a fixed
+// amount of the database's work; a larger one goes on counting on a thread of its own and its
+// rows are announced when it is done, so the window never waits for a count.
+struct GridModel::Counter {
+  std::mutex busy;                    // held while the connection counts
+  std::atomic<quint64> wanted{0};     // the reading whose count is wanted; others stop
+  sqlite3* db = nullptr;
+  QByteArray file;
+  int busyWaitMs = 0;  // as long as the store waits for another workstation
+  ~Counter() { sqlite3_close_v2(db); }
+};
+
+namespace {
+
+// Work allowed to a count before it leaves the window for the counting thread: about a million
+// index entries or a few milliseconds.
+constexpr int kCountStep = 1000;
+constexpr int kCountStepsAtOnce = 2000;
+// A whole-table count is one step for the database (it cannot be stopped part way): tables with
+// more rows than this (by rowid) are counted on the thread at once.
+constexpr qint64 kCountAtOnceRows = 200000;
+
+struct CountRun {
+  GridModel::Counter* counter;
+  quint64 generation;
+  int stepsLeft;  // -1: no limit (on the thread)
+};
+
+int countProgress(void* p) {
+  auto* run = static_cast<CountRun*>(p);
+  if (run->counter->wanted.load() != run->generation) return 1;
+  return run->stepsLeft >= 0 && run->stepsLeft-- == 0;
+}
+
+// Runs the count statement on the counter's connection; SQLITE_INTERRUPT when stopped.
+int countOn(GridModel::Counter& c, const QByteArray& sql, const QVariantList& binds, CountRun& run, qint64& n) {
+  if (!c.db) {
+    if (sqlite3_open_v2(c.file.constData(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+        !registerTextOrder(c.db)) {
+      sqlite3_close_v2(std::exchange(c.db, nullptr));
+      return SQLITE_CANTOPEN;
+    }
+    sqlite3_busy_timeout(c.db, c.busyWaitMs);
+  }
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(c.db, sql.constData(), int(sql.size()), &st, nullptr);
+  if (rc == SQLITE_OK) {
+    for (int i = 0; i < binds.size(); ++i) bindValue(st, i + 1, binds[i]);
+    sqlite3_progress_handler(c.db, kCountStep, countProgress, &run);
+    rc = sqlite3_step(st);
+    sqlite3_progress_handler(c.db, 0, nullptr, nullptr);
+    if (rc == SQLITE_ROW) n = sqlite3_column_int64(st, 0), rc = SQLITE_OK;
+  }
+  sqlite3_finalize(st);
+  return rc;
+}
+
+// The largest rowid of a table, read by its end (one lookup).
+qint64 largestRowid(sqlite3* h, const TableDef& table) {
+  const QByteArray sql = QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteName(table.name)).toUtf8();
+  sqlite3_stmt* st = nullptr;
+  qint64 n = 0;
+  if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    n = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return n;
+}
+
+}  // namespace
+
 GridModel::GridModel(std::shared_ptr<Store> store, QObject* parent)
     : QAbstractTableModel(parent), store_(std::move(store)) {}
+
+sqlite3* GridModel::countConnection() const { return counter_ ? counter_->db : nullptr; }
+
+GridModel::~GridModel() {
+  // A count still running stops at its next step; the thread lets the connection go.
+  if (counter_) counter_->wanted = 0;
+}
 
 bool GridModel::setSelection(const Select& selection, const QStringList& fields, const QStringList& headers) {
   const TableDef& table = selection.table();
@@ -179,15 +262,63 @@ void GridModel::failed(const QString& message) const {
 
 void GridModel::countResult() {
   if (!selection_ || counted_) return;
-  auto n = store_->count(*selection_);
-  if (!n) {
-    countFailed_ = true;
-    if (!failed_) {
-      failed_ = true;
-      emit readFailed(n.error().message);
-    }
-    return;
+  const TableDef& table = selection_->table();
+  sqlite3* h = store_->handle(table.database);
+  const char* file = h ? sqlite3_db_filename(h, "main") : nullptr;
+  if (!file || !*file) {
+    // A database without a file (in memory) has no second connection: counted here.
+    auto n = store_->count(*selection_);
+    if (!n) return countFailedWith(n.error().message);
+    return takeCount(n.value());
   }
+  if (!counter_) {
+    counter_ = std::make_shared<Counter>();
+    counter_->file = file;
+    counter_->busyWaitMs = store_->options().busyTimeoutMs;
+  }
+  counter_->wanted = generation_;
+  const QByteArray sql = selection_->countSql().toUtf8();
+  const QVariantList binds = selection_->binds();
+  // At once when the result is small; a whole large table goes to the thread straight away.
+  if (!selection_->condition().isEmpty() || largestRowid(h, table) <= kCountAtOnceRows) {
+    CountRun run{counter_.get(), generation_, kCountStepsAtOnce};
+    qint64 n = 0;
+    int rc;
+    {
+      std::lock_guard lock(counter_->busy);
+      rc = countOn(*counter_, sql, binds, run, n);
+    }
+    if (rc == SQLITE_OK) return takeCount(n);
+    if (rc != SQLITE_INTERRUPT)
+      return countFailedWith(store_->errorFor(rc, table.database).message);
+  }
+  std::thread([counter = counter_, sql, binds, g = generation_, model = QPointer<GridModel>(this)] {
+    qint64 n = 0;
+    int rc;
+    {
+      std::lock_guard lock(counter->busy);
+      CountRun run{counter.get(), g, -1};
+      rc = counter->wanted.load() == g ? countOn(*counter, sql, binds, run, n) : SQLITE_INTERRUPT;
+    }
+    if (rc == SQLITE_INTERRUPT) return;
+    QMetaObject::invokeMethod(qApp, [model, g, n, rc] {
+      if (!model || model->generation_ != g) return;
+      if (rc == SQLITE_OK) model->takeCount(n);
+      else model->countFailedWith(model->store_->errorFor(rc, model->selection_->table().database).message);
+    }, Qt::QueuedConnection);
+  }).detach();
+}
+
+void GridModel::countFailedWith(const QString& message) {
+  countFailed_ = true;
+  if (!failed_) {
+    failed_ = true;
+    emit readFailed(message);
+  }
+}
+
+void GridModel::takeCount(qint64 n) {
+  if (!selection_ || counted_) return;
   countFailed_ = false;
   counted_ = true;
   if (endIsLast_) return;
@@ -195,7 +326,7 @@ void GridModel::countResult() {
   const bool wasFetching = std::exchange(fetching_, true);
   const auto release = qScopeGuard([this, wasFetching] { fetching_ = wasFetching; });  // the window has seen the last row: that is the truth, not the count
   // Never fewer rows than the window holds: those have been read and exist.
-  const int total = int(qMax<qint64>(n.value(), windowEnd()));
+  const int total = int(qMax<qint64>(n, windowEnd()));
   if (total > reported_) {
     beginInsertRows({}, reported_, total - 1);
     reported_ = total;
@@ -488,17 +619,23 @@ int GridModel::collectRows(sqlite3_stmt* st, const TableDef& table, const QVecto
   for (int fi : fields) kinds.append(table.fieldAt(fi).kind);
   QVarLengthArray<const char*, 64> texts(n);
   QVarLengthArray<int, 64> sizes(n);
+  QVarLengthArray<sqlite3_value*, 64> values(n);
+  QVarLengthArray<bool, 64> nulls(n);
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    // Each column is taken once as the statement's value and read from there: the column calls
+    // would look the column up again for its type and for its value.
     qsizetype total = headerSize;
     for (int k = 0; k < n; ++k) {
+      sqlite3_value* v = values[k] = sqlite3_column_value(st, column[k]);
+      nulls[k] = sqlite3_value_type(v) == SQLITE_NULL;
       switch (kinds[k]) {
         case FieldKind::Numeric: sizes[k] = sizeof(double); break;
         case FieldKind::Logical: sizes[k] = 1; break;
         default:
           // The text first, then its length in bytes (the order SQLite asks for).
-          texts[k] = reinterpret_cast<const char*>(sqlite3_column_text(st, column[k]));
-          sizes[k] = sqlite3_column_bytes(st, column[k]);
+          texts[k] = reinterpret_cast<const char*>(sqlite3_value_text(v));
+          sizes[k] = sqlite3_value_bytes(v);
       }
       total += sizes[k];
     }
@@ -507,15 +644,15 @@ int GridModel::collectRows(sqlite3_stmt* st, const TableDef& table, const QVecto
     char* out = header + headerSize;
     quint32 end = 0;
     for (int k = 0; k < n; ++k) {
-      const bool null = sqlite3_column_type(st, column[k]) == SQLITE_NULL;
+      const bool null = nulls[k];
       switch (kinds[k]) {
         case FieldKind::Numeric: {
-          const double d = null ? 0.0 : sqlite3_column_double(st, column[k]);
+          const double d = null ? 0.0 : sqlite3_value_double(values[k]);
           std::memcpy(out + end, &d, sizeof d);
           break;
         }
         case FieldKind::Logical:
-          out[end] = char(sqlite3_column_int(st, column[k]) != 0);
+          out[end] = char(sqlite3_value_int(values[k]) != 0);
           break;
         default:
           if (sizes[k] > 0) std::memcpy(out + end, texts[k], size_t(sizes[k]));

@@ -21,6 +21,7 @@ class GridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   explicit GridModel(std::shared_ptr<Store> store, QObject* parent = nullptr);
+  ~GridModel() override;
 
   // Shows a selection; columns are the given fields (all fields of the table by default),
   // headed by the field names unless headers are given. The first page is read at once; the
@@ -46,6 +47,8 @@ class GridModel : public QAbstractTableModel {
   QString fieldAt(int column) const { return fields_.value(column); }
   // Whether the whole result has been counted (the row count is then the whole result).
   bool counted() const { return counted_; }
+  // The connection the count reads on, once a count has run (nullptr before): benchmarks trace it.
+  sqlite3* countConnection() const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -53,6 +56,10 @@ class GridModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   bool canFetchMore(const QModelIndex& parent = {}) const override;
   void fetchMore(const QModelIndex& parent = {}) override;
+
+  // The count's own read-only connection: counting a large result neither holds the window nor
+  // pushes the pages the grid reads out of its connection's cache. Shared with the counting thread.
+  struct Counter;
 
   static constexpr int kPageSize = 256;
   // Rows kept in memory at most: the pages around where the user looks.
@@ -101,6 +108,9 @@ class GridModel : public QAbstractTableModel {
   void settle();
   void scheduleSettle() const;
   void countResult();
+  // Takes the count of the result (read now or by the counting thread) into the reported rows.
+  void takeCount(qint64 n);
+  void countFailedWith(const QString& message);
   const Row* rowAt(int row) const;
   int windowEnd() const { return windowStart_ + int(window_.size()); }
 
@@ -131,6 +141,7 @@ class GridModel : public QAbstractTableModel {
   mutable std::unique_ptr<sqlite3_stmt, Finalize> wholeRecord_;
   mutable const TableDef* wholeRecordTable_ = nullptr;
   mutable sqlite3* wholeRecordHandle_ = nullptr;
+  std::shared_ptr<Counter> counter_;
 };
 
 // The text a grid shows for a stored value of a field.

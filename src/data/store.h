@@ -34,6 +34,7 @@ class Store {
   Store& operator=(const Store&) = delete;
 
   QString folder() const { return folder_; }
+  const Options& options() const { return options_; }
   QSqlDatabase connection(Database db) const;
   QSqlDatabase connection(const TableDef& table) const { return connection(table.database); }
   sqlite3* handle(Database db) const;

@@ -11,6 +11,7 @@
 #include "data/formats.h"
 #include "data/grid_model.h"
 #include "data/store.h"
+#include "finance/receipt_printing.h"
 #include "forms/common/focus.h"
 #include "forms/common/house_choice.h"
 #include "forms/common/record_grid.h"
@@ -259,6 +260,11 @@ ChargeRegistration::ChargeRegistration(AppContext& ctx) : ScreenWindow(ctx, QStr
   });
   auto* feeLabel = new QLabel(QStringLiteral("费用列表："), this);
   feeLabel->setBuddy(feeGrid_);
+  receipt_ = new ReceiptButton(ctx, feeGrid_, fees_, this);
+  auto* feeHeading = new QHBoxLayout;
+  feeHeading->addWidget(feeLabel);
+  feeHeading->addStretch();
+  feeHeading->addWidget(receipt_);
   exit_ = new QPushButton(QStringLiteral("退出收费登记管理"), this);
   setExitButton(exit_);
 
@@ -270,7 +276,7 @@ ChargeRegistration::ChargeRegistration(AppContext& ctx) : ScreenWindow(ctx, QStr
   bottom->addWidget(exit_);
   auto* column = new QVBoxLayout(this);
   column->addLayout(top, 3);
-  column->addWidget(feeLabel);
+  column->addLayout(feeHeading);
   column->addWidget(feeGrid_, 2);
   column->addLayout(bottom);
   resize(960, 660);
@@ -285,6 +291,8 @@ ChargeRegistration::ChargeRegistration(AppContext& ctx) : ScreenWindow(ctx, QStr
   connect(exit_, &QPushButton::clicked, this, &QWidget::close);
   tabs_->setCurrentIndex(0);
 }
+
+QPushButton* ChargeRegistration::receiptButton() const { return receipt_; }
 
 void ChargeRegistration::changeEvent(QEvent* event) {
   ScreenWindow::changeEvent(event);
@@ -395,10 +403,11 @@ void ChargeRegistration::save(ChargePage* page) {
     return;
   }
   // A failed save keeps the entry, so the operator can save it again.
-  if (auto number = charges::record(ctx_.store(), page->kind(), *charge); !number)
-    return ctx_.reportError(this, number.error());
+  auto number = charges::record(ctx_.store(), page->kind(), *charge);
+  if (!number) return ctx_.reportError(this, number.error());
   page->endEntry();
   activatePage(page);
+  receipt_->choose(number.value());  // the charge just saved is the one "打印收据" prints
   if (!ownerChosen_) page->payButton()->setEnabled(false);
 }
 

@@ -23,6 +23,7 @@ namespace quorvane {
 
 class GridModel;
 class HouseChoice;
+class ReceiptButton;
 
 // One page of the screen: its inputs, its page values and its entry state.
 class ChargePage : public QWidget {
@@ -97,6 +98,7 @@ class ChargeRegistration : public ScreenWindow {
   ChargePage* page(charges::Kind k) const { return pages_[static_cast<int>(k)]; }
   QTabWidget* pages() const { return tabs_; }
   QTableView* feeList() const { return feeGrid_; }
+  QPushButton* receiptButton() const;
   bool ownerChosen() const { return ownerChosen_; }
 
  protected:
@@ -122,6 +124,7 @@ class ChargeRegistration : public ScreenWindow {
   ChargePage* pages_[5];
   GridModel* fees_;
   QTableView* feeGrid_;
+  ReceiptButton* receipt_;  // "打印收据" beside the fee list, for the charge chosen in it
   QPushButton* exit_;
   bool ownerChosen_ = false;
 };

@@ -1,10 +1,14 @@
 #include "shell/shell.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QShortcut>
 
+#include "admin/backup.h"
+#include "admin/folder_lock.h"
 #include "forms/common/screen_window.h"
 #include "shell/core/app_context.h"
 #include "shell/desktop.h"
@@ -19,6 +23,9 @@ Shell::Shell(AppContext& ctx) : Shell(ctx, Options()) {}
 
 Shell::Shell(AppContext& ctx, Options options) : ctx_(ctx), options_(std::move(options)) {
   if (!options_.endProcess) options_.endProcess = [] { QCoreApplication::exit(0); };
+  QString why;
+  folderLock_ = FolderLock::take(ctx_.store().folder(), FolderLock::Mode::Shared, &why);
+  if (!folderLock_) qWarning("%s", qUtf8Printable(why));
 }
 
 Shell::~Shell() {
@@ -55,7 +62,7 @@ void Shell::start() {
 
   // Ending the desktop session of the operating system ends the program the same way.
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    connect(app, &QGuiApplication::commitDataRequest, this, &Shell::quit);
+    connect(app, &QGuiApplication::commitDataRequest, this, &Shell::quitBySystem);
 }
 
 void Shell::openLogin() {
@@ -77,7 +84,11 @@ void Shell::openDesktop() {
   window_->setCentralWidget(desktop_);  // the main window takes it over
 }
 
-void Shell::quit() {
+void Shell::quit() { end(true); }
+
+void Shell::quitBySystem() { end(false); }
+
+void Shell::end(bool boxAllowed) {
   if (quitting_) return;
   quitting_ = true;
   // Every screen open at this moment, in the order they were opened.
@@ -85,7 +96,28 @@ void Shell::quit() {
   for (QWidget* w : open) w->close();
   if (login_) login_->close();
   if (welcome_) welcome_->close();
+  if (options_.dailyBackup) takeDailyBackup(boxAllowed);
   options_.endProcess();
+}
+
+void Shell::takeDailyBackup(bool boxAllowed) {
+  const QString folder = ctx_.store().folder();
+  // A large office's copy takes some seconds: the busy cursor says the program is at work.
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  auto taken = admin::dailyBackUp(folder, ctx_.clock().now());
+  QGuiApplication::restoreOverrideCursor();
+  if (taken) return;
+  const QString text = QStringLiteral("今天的数据库备份没有完成：%1\n程序照常退出，数据库本身没有受影响；请通知系统管理员。")
+                           .arg(taken.error().message);
+  if (boxAllowed) {
+    ctx_.dialogs().exclamation(nullptr, QStringLiteral("数据备份"), text);
+    return;
+  }
+  qWarning("%s", qUtf8Printable(text));
+  QDir().mkpath(admin::backupRoot(folder));
+  QFile note(QDir(admin::backupRoot(folder)).filePath(QStringLiteral("备份失败.txt")));
+  if (note.open(QIODevice::Append | QIODevice::Text))
+    note.write((ctx_.clock().now().toString(Qt::ISODate) + QLatin1Char(' ') + text + QLatin1Char('\n')).toUtf8());
 }
 
 }  // namespace quorvane

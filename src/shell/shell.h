@@ -10,6 +10,7 @@
 namespace quorvane {
 
 class AppContext;
+class FolderLock;
 class Desktop;
 class LoginScreen;
 class MainMenu;
@@ -23,6 +24,8 @@ class Shell : public QObject {
     int welcomeMs = 5000;
     // Ends the process once every screen is closed (the program's event loop by default).
     std::function<void()> endProcess;
+    // The day's backup of the database at the first orderly shutdown of the day.
+    bool dailyBackup = true;
   };
   explicit Shell(AppContext& ctx);
   Shell(AppContext& ctx, Options options);
@@ -30,8 +33,13 @@ class Shell : public QObject {
 
   // The start-up steps, up to the event loop.
   void start();
-  // The shutdown handler: closes every open screen and ends the program; runs once.
+  // The shutdown handler: closes every open screen, takes the day's backup and ends the
+  // program; runs once. A failed backup never holds the shutdown: it is told in a box.
   void quit();
+  // The same for an end the system asks for (its shutdown, the session ending, a signal): no box
+  // may wait for an answer then, so a failed backup is told on the error output and in a note
+  // file beside the backups.
+  void quitBySystem();
 
   MainWindow& mainWindow() const { return *window_; }
   WelcomeScreen* welcome() const;
@@ -42,6 +50,8 @@ class Shell : public QObject {
  private:
   void openLogin();
   void openDesktop();
+  void end(bool boxAllowed);
+  void takeDailyBackup(bool boxAllowed);
 
   AppContext& ctx_;
   Options options_;
@@ -51,6 +61,8 @@ class Shell : public QObject {
   QPointer<Desktop> desktop_;
   int loginsOpened_ = 0;
   bool quitting_ = false;
+  // Held shared for the whole run: no restore replaces the database under a running program.
+  std::unique_ptr<FolderLock> folderLock_;
 };
 
 }  // namespace quorvane

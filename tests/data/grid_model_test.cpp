@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QAbstractItemModelTester>
+#include <QTest>
 
 #include "data/grid_model.h"
 #include "support/test_context.h"
@@ -215,4 +218,42 @@ TEST(GridModel, PagesByASortFieldItDoesNotShow) {
   while (model.canFetchMore()) model.fetchMore();
   ASSERT_EQ(model.rowCount(), 700);
   for (int row = 0; row < 700; ++row) ASSERT_EQ(model.index(row, 0).data().toString(), QString("户主%1").arg(700 - row));
+}
+
+// A result too large to count at once is counted on the grid's own connection away from the
+// window: the first rows are there at once, the count comes from the events (a whole table and a
+// condition alike), and a new reading meanwhile makes the old count void.
+TEST(GridModel, ALargeResultIsCountedWithoutHoldingTheWindow) {
+  test::TestContext t;
+  constexpr int kRows = 300000;
+  sqlite3* h = t.store().handle(Database::Main);
+  ASSERT_EQ(sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(h, "INSERT INTO tabsmoney (水表编号, 户主姓名) VALUES (printf('SB%06d', ?1), ?2)", -1, &st, nullptr), SQLITE_OK);
+  for (int i = 1; i <= kRows; ++i) {
+    sqlite3_bind_int(st, 1, i);
+    sqlite3_bind_text(st, 2, i % 3 ? "张三" : "李四", -1, SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  ASSERT_EQ(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  GridModel model(t.ctx().sharedStore());
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  const Select cases[] = {Select("tabsmoney"), Select("tabsmoney").where(queryCondition("户主姓名", QueryOp::Like, QueryStyle::Plain, "李"))};
+  for (const Select& s : cases) {
+    SCOPED_TRACE(s.countSql().toStdString());
+    const qint64 expected = t.store().count(s).value();
+    // A reading whose count is overtaken by a new one never reports it.
+    ASSERT_TRUE(model.setSelection(s));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(model.setSelection(s));
+    EXPECT_EQ(model.rowCount(), GridModel::kPageSize);
+    QTRY_VERIFY_WITH_TIMEOUT(model.counted(), 20000);
+    EXPECT_EQ(model.rowCount(), expected);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), expected);
+    EXPECT_EQ(model.index(model.rowCount() - 1, 0).data().toString(), "SB300000");  // 300000 is a multiple of 3: 李四
+  }
 }

@@ -12,7 +12,9 @@ const char* boxName(Box kind) {
     case Box::Information: return "information";
     case Box::Error: return "error";
     case Box::OpenFile: return "open-file";
+    case Box::Choice: return "choice";
     case Box::SaveFile: return "save-file";
+    case Box::ShowFile: return "show-file";
   }
   return "?";
 }
@@ -30,11 +32,6 @@ RecordingDialogs& RecordingDialogs::expect(Box kind, const QString& title, const
 
 RecordingDialogs& RecordingDialogs::expectOpenFile(const QString& path) {
   expected_.push_back({Box::OpenFile, {}, {}, true, path});
-  return *this;
-}
-
-RecordingDialogs& RecordingDialogs::expectSaveFile(const QString& path) {
-  expected_.push_back({Box::SaveFile, {}, {}, true, path});
   return *this;
 }
 
@@ -65,15 +62,51 @@ QString RecordingDialogs::openFile(QWidget*, const QString& title, const QString
   return path;
 }
 
-QString RecordingDialogs::saveFile(QWidget*, const QString& title, const QString&) {
-  shown_.push_back({Box::SaveFile, title, {}});
-  if (expected_.empty() || expected_.front().kind != Box::SaveFile) {
-    ADD_FAILURE() << "unexpected save-file dialog: " << title.toStdString();
-    return {};
+RecordingDialogs& RecordingDialogs::expectChoice(const QString& title, const QString& text, const QString& answer) {
+  expected_.push_back({Box::Choice, title, text, true, answer});
+  return *this;
+}
+
+RecordingDialogs& RecordingDialogs::expectSaveFile(const QString& path) {
+  expected_.push_back({Box::SaveFile, {}, {}, true, path});
+  return *this;
+}
+
+RecordingDialogs& RecordingDialogs::expectShowFile(bool opened) {
+  expected_.push_back({Box::ShowFile, {}, {}, opened, {}});
+  return *this;
+}
+
+std::optional<RecordingDialogs::Expected> RecordingDialogs::takeOf(Box kind, const QString& title, const QString& text) {
+  shown_.push_back({kind, title, text});
+  if (expected_.empty() || expected_.front().kind != kind) {
+    ADD_FAILURE() << "unexpected " << boxName(kind) << " box: [" << title.toStdString() << "] " << text.toStdString();
+    return std::nullopt;
   }
-  const QString path = expected_.front().path;
+  Expected e = expected_.front();
   expected_.pop_front();
-  return path;
+  if ((!e.title.isEmpty() && e.title != title) || (!e.text.isEmpty() && e.text != text))
+    ADD_FAILURE() << "expected " << boxName(kind) << " box [" << e.title.toStdString() << "] " << e.text.toStdString()
+                  << ", shown [" << title.toStdString() << "] " << text.toStdString();
+  return e;
+}
+
+int RecordingDialogs::choose(QWidget*, const QString& title, const QString& text, const QStringList& buttons) {
+  const std::optional<Expected> e = takeOf(Box::Choice, title, text);
+  if (!e) return static_cast<int>(buttons.size()) - 1;
+  const int answer = static_cast<int>(buttons.indexOf(e->path));
+  if (answer < 0) ADD_FAILURE() << "choice box has no button " << e->path.toStdString();
+  return answer < 0 ? static_cast<int>(buttons.size()) - 1 : answer;
+}
+
+QString RecordingDialogs::saveFile(QWidget*, const QString& title, const QString& proposed, const QString&) {
+  const std::optional<Expected> e = takeOf(Box::SaveFile, title, proposed);
+  return e ? e->path : QString();
+}
+
+bool RecordingDialogs::showFile(QWidget*, const QString& path) {
+  const std::optional<Expected> e = takeOf(Box::ShowFile, {}, path);
+  return e && e->yes;
 }
 
 }  // namespace quorvane::test

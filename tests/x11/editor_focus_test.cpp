@@ -18,7 +18,7 @@
 #include "support/test_context.h"
 #include "support/widgets.h"
 #include "system/permission_settings.h"
-#include "x11/x_screen_test.h"
+#include "x11/screen_test.h"
 #include "x11/x_session.h"
 
 using namespace quorvane;

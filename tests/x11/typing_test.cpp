@@ -20,7 +20,7 @@
 #include "residents/owner_registration.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
-#include "x11/x_screen_test.h"
+#include "x11/screen_test.h"
 #include "x11/x_session.h"
 
 using namespace quorvane;

@@ -50,7 +50,7 @@ bool exportGrid(AppContext& ctx, QTableView* grid, GridModel* model) {
     ctx.dialogs().information(grid, kTitle, QStringLiteral("列表中没有可导出的记录。"));
     return false;
   }
-  const QString path = ctx.dialogs().saveFile(grid, kTitle, QStringLiteral("CSV文件 (*.csv)"));
+  const QString path = ctx.dialogs().saveFile(grid, kTitle, QString(), QStringLiteral("CSV文件 (*.csv)"));
   if (path.isEmpty()) return false;
   SelectionExport job(ctx.store(), *model->selection(), shownColumns(grid, model), path);
   if (StoreStatus s = job.start(); !s) {

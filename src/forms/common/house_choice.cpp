@@ -130,8 +130,7 @@ HouseChoice::HouseChoice(AppContext& ctx, HouseChoiceConfig config, QWidget* par
     houseGrid_->horizontalHeader()->setStretchLastSection(true);
     // The house keys (estate, building and room) are read whole: the key column follows the
     // longest key among the list's first rows each time the list is filled.
-    houseGrid_->horizontalHeader()->setResizeContentsPrecision(200);
-    connect(h, &QAbstractItemModel::modelReset, houseGrid_, [grid = houseGrid_] { grid->resizeColumnToContents(0); });
+    fitColumnToTexts(houseGrid_, 0);
     captioned(config_.houseCaption, houseGrid_);
     connect(houseGrid_, &QTableView::clicked, model_, [this](const QModelIndex& i) { model_->chooseHouseAt(i.row()); });
   }

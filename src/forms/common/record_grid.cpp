@@ -1,7 +1,10 @@
 #include "forms/common/record_grid.h"
 
 #include <QHeaderView>
+#include <QHash>
 #include <QScrollBar>
+#include <QStyle>
+#include <memory>
 
 #include "data/grid_model.h"
 #include "forms/common/grid_export.h"
@@ -30,6 +33,30 @@ QTableView* makeRecordGrid(AppContext& ctx, GridModel* model, const QString& nam
   });
   offerExport(ctx, grid, model);
   return grid;
+}
+
+void fitColumnToTexts(QTableView* grid, int column) {
+  auto advances = std::make_shared<QHash<QChar, int>>();
+  QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid, column, advances] {
+    const QFontMetrics fm = grid->fontMetrics();
+    const auto widthOf = [&](const QString& text) {
+      int w = 0;
+      for (QChar c : text) {
+        auto i = advances->constFind(c);
+        if (i == advances->cend()) i = advances->insert(c, fm.horizontalAdvance(c));
+        w += *i;
+      }
+      return w;
+    };
+    QAbstractItemModel* m = grid->model();
+    int widest = 0;
+    for (int row = 0, n = qMin(m->rowCount(), GridModel::kPageSize); row < n; ++row)
+      widest = qMax(widest, widthOf(m->index(row, column).data().toString()));
+    // The cell's margins as the item delegate draws them, and the grid line.
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    const int header = widthOf(m->headerData(column, Qt::Horizontal).toString()) + margin;
+    grid->setColumnWidth(column, qMax(widest + margin + 2, header));
+  });
 }
 
 }  // namespace quorvane

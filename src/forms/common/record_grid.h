@@ -14,4 +14,9 @@ class GridModel;
 QTableView* makeRecordGrid(AppContext& ctx, GridModel* model, const QString& name, QWidget* parent,
                            QAbstractItemView::SelectionMode mode = QAbstractItemView::SingleSelection);
 
+// Keeps a column as wide as the longest text among the rows read at each refill (and its header).
+// The width is summed from each character's advance, kept per character, instead of laying out
+// every cell as the view's own sizing does: a refill then costs no text layout.
+void fitColumnToTexts(QTableView* grid, int column);
+
 }  // namespace quorvane

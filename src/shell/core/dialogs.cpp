@@ -1,6 +1,10 @@
 #include "shell/core/dialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QUrl>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -54,15 +58,32 @@ QString WidgetDialogs::openFile(QWidget* parent, const QString& title, const QSt
   return dialog.selectedFiles().constFirst();
 }
 
-QString WidgetDialogs::saveFile(QWidget* parent, const QString& title, const QString& filter) {
-  QFileDialog dialog(owningWindow(parent), title, QString(), filter);
+int WidgetDialogs::choose(QWidget* parent, const QString& title, const QString& text, const QStringList& buttons) {
+  QMessageBox b(QMessageBox::Question, title, text, QMessageBox::NoButton, owningWindow(parent));
+  QList<QAbstractButton*> added;
+  for (int i = 0; i < buttons.size(); ++i)
+    added << b.addButton(buttons[i], i == buttons.size() - 1 ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+  if (added.isEmpty()) return -1;
+  b.setDefaultButton(static_cast<QPushButton*>(added.first()));
+  b.setEscapeButton(added.last());
+  runInFront(b);
+  const int pressed = static_cast<int>(added.indexOf(b.clickedButton()));
+  return pressed >= 0 ? pressed : static_cast<int>(added.size()) - 1;
+}
+
+QString WidgetDialogs::saveFile(QWidget* parent, const QString& title, const QString& proposed, const QString& filter) {
+  QFileDialog dialog(owningWindow(parent), title, proposed.isEmpty() ? QString() : QFileInfo(proposed).path(), filter);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  // "CSV文件 (*.csv)" -> "csv": the extension a bare name gets.
-  const QRegularExpressionMatch suffix = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
-  if (suffix.hasMatch()) dialog.setDefaultSuffix(suffix.captured(1));
+  // "CSV文件 (*.csv)" -> "csv": the extension a bare name gets when the proposal has none.
+  QString suffix = QFileInfo(proposed).suffix();
+  if (suffix.isEmpty()) suffix = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter).captured(1);
+  if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+  if (!proposed.isEmpty()) dialog.selectFile(QFileInfo(proposed).fileName());
   if (runInFront(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().constFirst();
 }
+
+bool WidgetDialogs::showFile(QWidget*, const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 }  // namespace quorvane

@@ -2,6 +2,7 @@
 // Every message box and file dialog of the program goes through this interface, so screens
 // never call QMessageBox directly and tests can record and answer every box.
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -22,10 +23,16 @@ class Dialogs {
   virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
   // The path chosen in an open-file dialog with named filters ("图片文件 (*.bmp *.jpg)"), or "".
   virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
-  // The path chosen in a save-file dialog with named filters ("CSV文件 (*.csv)"), or "". A name
-  // typed without an extension gets the filter's first one; replacing an existing file is
-  // asked in the dialog itself.
-  virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+  // A question box with buttons of these captions: the index of the button pressed. The first
+  // is the default; the last is also what Escape and the close box press.
+  virtual int choose(QWidget* parent, const QString& title, const QString& text, const QStringList& buttons) = 0;
+  // The path chosen in a save-file dialog that proposes this path (folder and name; "" proposes
+  // nothing), with named filters ("CSV文件 (*.csv)"), or "". A name typed without an extension
+  // gets the proposed name's one, else the filter's first; replacing a file is asked in the dialog.
+  virtual QString saveFile(QWidget* parent, const QString& title, const QString& proposed, const QString& filter) = 0;
+  // Shows a file in the system's viewer for its kind (a PDF viewer for a PDF file); false when
+  // none could be started.
+  virtual bool showFile(QWidget* parent, const QString& path) = 0;
 };
 
 // The program's own implementation: QMessageBox and QFileDialog.
@@ -37,7 +44,9 @@ class WidgetDialogs : public Dialogs {
   void information(QWidget* parent, const QString& title, const QString& text) override;
   void error(QWidget* parent, const QString& title, const QString& text) override;
   QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
-  QString saveFile(QWidget* parent, const QString& title, const QString& filter) override;
+  int choose(QWidget* parent, const QString& title, const QString& text, const QStringList& buttons) override;
+  QString saveFile(QWidget* parent, const QString& title, const QString& proposed, const QString& filter) override;
+  bool showFile(QWidget* parent, const QString& path) override;
 };
 
 }  // namespace quorvane

@@ -1,9 +1,10 @@
 #pragma once
-// The fixture of the screen tests under the window manager: a maximised main window owns the
-// screens, as the desktop does, and a screen counts as open once the window manager has made it
-// active.
+// A fixture for screens tried under the window manager: a maximised main window that owns the
+// screens, the test context and closing of the screen test (support/screen_test.h), and screens
+// opened by name and waited for until they are active.
 #include <QMainWindow>
 
+#include "shell/core/screen_registry.h"
 #include "support/screen_test.h"
 #include "x11/x_session.h"
 
