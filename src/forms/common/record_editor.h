@@ -3,7 +3,8 @@
 // table at a time in its inputs, adds, modifies, saves, deletes and browses records, and steps
 // through the table (or a selection of it) with its navigation group. A screen states only its
 // variation points in a RecordEditorConfig and overrides the few hooks below for its own
-// deviations; everything else happens here.
+// deviations; everything else happens here. The buttons of the configured style, their states and
+// the way "保存" goes belong to the style's command group (forms/common/editor_commands.h).
 #include <QPointer>
 #include <QWidget>
 #include <functional>
