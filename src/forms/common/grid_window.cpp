@@ -242,6 +242,11 @@ void WindowedGrid::selectWholeRow(int row) {
   goTo(row, Qt::NoModifier);
 }
 
+void WindowedGrid::clearChoice() {
+  whole_->clear();
+  syncFromWhole();
+}
+
 bool WindowedGrid::moveByKey(QKeyEvent* event) {
   GridModel* m = wholeModel();
   const int current = currentRow(), page = rowsShownWhole();

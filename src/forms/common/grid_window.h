@@ -58,6 +58,8 @@ class WindowedGrid : public QTableView {
   int currentRow() const;
   // Makes a row of the whole result current and selected, and shows it.
   void selectWholeRow(int row);
+  // No row current or selected.
+  void clearChoice();
   // Moves the window so that the row of the whole result is shown whole.
   void showRow(int row);
 
