@@ -146,3 +146,21 @@ TEST(GridWindow, TheWheelScrollsAndANewResultStartsAtTheTop) {
   EXPECT_EQ(g.grid->currentRow(), -1);
   EXPECT_EQ(g.grid->model()->index(0, 0).data().toString(), "SB000001");
 }
+
+// A row chosen by the program (a browse window following its entry window) is shown wherever it
+// lies; scrollTo with a row of the whole result shows it too; clearing leaves nothing chosen.
+TEST(GridWindow, ARowChosenFarAwayIsShownAndChosen) {
+  LargeGrid g;
+  g.grid->selectWholeRow(70000);
+  EXPECT_EQ(g.grid->currentRow(), 70000);
+  EXPECT_EQ(g.shownCurrent(), "SB070001");
+  EXPECT_TRUE(g.currentShownWhole());
+  EXPECT_EQ(g.grid->selectionModel()->selectedRows().size(), 1);
+  g.grid->scrollTo(g.model.index(500, 0));
+  EXPECT_EQ(g.grid->model()->headerData(0, Qt::Vertical).toInt(), 501);
+  EXPECT_FALSE(g.grid->currentIndex().isValid());
+  g.grid->selectWholeRow(99999);
+  g.grid->clearChoice();
+  EXPECT_EQ(g.grid->currentRow(), -1);
+  EXPECT_TRUE(g.grid->selectionModel()->selectedRows().isEmpty());
+}
