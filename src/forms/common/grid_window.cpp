@@ -155,6 +155,15 @@ void WindowedGrid::updateGeometries() {
                                     horizontalHeader()->height());
   }
   placeBar();
+  // The rows area changed height without the grid being resized (the horizontal bar came or
+  // went): the window is sized again once the view's layout is done.
+  if (bar_->pageStep() != rowsShownWhole() && !relayoutPending_) {
+    relayoutPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      relayoutPending_ = false;
+      relayout();
+    });
+  }
 }
 
 void WindowedGrid::resizeEvent(QResizeEvent* event) {

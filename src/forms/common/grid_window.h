@@ -89,7 +89,7 @@ class WindowedGrid : public QTableView {
   QItemSelectionModel* whole_;
   QScrollBar* bar_;
   int anchor_ = -1;  // whole-result row a shift-extended selection starts from
-  bool syncing_ = false, pressing_ = false;
+  bool syncing_ = false, pressing_ = false, relayoutPending_ = false;
 };
 
 }  // namespace quorvane
