@@ -32,7 +32,7 @@ QueryPanel::QueryPanel(AppContext& ctx, QueryScreenSpec spec, QWidget* parent)
     if (!f.isEmpty()) named << f;
   if (StoreStatus s = checkFieldNames(table_, named); !s) ctx_.reportError(this, s.error());
 
-  grid_ = makeRecordGrid(ctx, model_, spec_.listLabel, this, QAbstractItemView::ExtendedSelection);
+  grid_ = makeWindowedGrid(ctx, model_, spec_.listLabel, this, QAbstractItemView::ExtendedSelection);
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
   listLabel_ = captionFor(spec_.listLabel, grid_, this);
 
