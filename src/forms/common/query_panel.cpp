@@ -33,7 +33,7 @@ QueryPanel::QueryPanel(AppContext& ctx, QueryScreenConfig config, QWidget* paren
     if (!f.isEmpty()) named << f;
   if (StoreStatus s = checkFieldNames(table_, named); !s) ctx_.reportError(this, s.error());
 
-  grid_ = makeRecordGrid(ctx, model_, config_.listLabel, this, QAbstractItemView::ExtendedSelection);
+  grid_ = makeWindowedGrid(ctx, model_, config_.listLabel, this, QAbstractItemView::ExtendedSelection);
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
   listLabel_ = captionFor(config_.listLabel, grid_, this);
 

@@ -15,6 +15,7 @@
 
 #include "data/grid_model.h"
 #include "data/query.h"
+#include "forms/common/grid_window.h"
 #include "forms/common/inputs.h"
 #include "forms/common/query_condition_inputs.h"
 #include "forms/common/query_search.h"
@@ -47,7 +48,8 @@ class QueryPanel : public ScreenWindow {
 
   const QueryScreenConfig& config() const { return config_; }
   GridModel* results() const { return model_; }
-  QTableView* grid() const { return grid_; }
+  // Told only the rows it shows: a result of millions of charges costs the screen a screenful.
+  WindowedGrid* grid() const { return grid_; }
   QueryConditionInputs* conditionInputs() const { return condition_; }
 
   // The "查询" button's work.
@@ -77,7 +79,7 @@ class QueryPanel : public ScreenWindow {
   const TableDef& table_;
   GridModel* model_;
   QLabel* listLabel_;
-  QTableView* grid_;
+  WindowedGrid* grid_;
   QCheckBox* conditionBox_ = nullptr;
   QueryConditionInputs* condition_;
   QLabel* conditionLabel_ = nullptr;
