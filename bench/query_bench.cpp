@@ -92,8 +92,8 @@ void OpenWaterQuery_Sqlite(benchmark::State& state) {
 // A search as the user runs it: the condition typed into an open query screen, then "查询"; the
 // first page and the count that follows it are timed.
 struct Search {
-  Search(int records, QueryScreenSpec spec, const QString& field, const QString& op, const QString& value)
-      : ctx(contextOn(records)), panel(*ctx, std::move(spec)) {
+  Search(int records, QueryScreenConfig config, const QString& field, const QString& op, const QString& value)
+      : ctx(contextOn(records)), panel(*ctx, std::move(config)) {
     QueryConditionInputs* in = panel.conditionInputs();
     panel.findChild<QCheckBox*>()->setChecked(true);
     in->fieldList()->setCurrentText(field);
@@ -168,10 +168,10 @@ void LikeOwner_Sqlite(benchmark::State& state) {
 }
 
 // The keyed style over the same water charges: "=" is equality, served by the house index.
-QueryScreenSpec keyedWaterQuery() {
-  QueryScreenSpec spec = waterChargeQuery();
-  spec.style = QueryStyle::Keyed;
-  return spec;
+QueryScreenConfig keyedWaterQuery() {
+  QueryScreenConfig config = waterChargeQuery();
+  config.style = QueryStyle::Keyed;
+  return config;
 }
 
 Search equalHouse(int records) { return Search(records, keyedWaterQuery(), "房间编号", "=", "花园小区7号楼1007"); }

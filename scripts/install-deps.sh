@@ -8,6 +8,7 @@ PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev libqt6sql6-sqlite qt6-translations-l10n qt6-qpa-plugins
   libsqlite3-dev libsodium-dev unicode-data
+  postgresql-15 postgresql-client-15 libpq-dev  # the database server, its client and libpq; tests start their own
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei
   fonts-babelstone-han fonts-noto-color-emoji  # characters of the extension planes; emoji in colour

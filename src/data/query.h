@@ -21,7 +21,7 @@ StoreStatus checkFieldNames(const TableDef& table, const QStringList& names);
 struct Condition {
   QString sql;  // empty: every record
   QVariantList binds;
-  QStringList fields;  // the field names it compares, checked against the table where it runs
+  QStringList fields = {};  // the field names it compares, checked against the table where it runs
 
   bool isEmpty() const { return sql.isEmpty(); }
   Condition operator&&(const Condition& other) const;

@@ -29,7 +29,8 @@ struct TableDef {
   QVector<FieldDef> fields;
   QString key;                      // key field, empty for code lists without a key
   bool uniqueKey = false;           // generated keys: a UNIQUE index backs the rule
-  bool numberedKey = false;         // keys are prefix + number: an index on (length, key) finds the largest
+  bool numberedKey = false;         // stated in the table list: keys are generated numbers (prefix +
+                                    // digits); an index on (length, key) finds the largest
   QStringList indexes;              // further fields looked up or ordered by
   QVector<QStringList> compoundIndexes;  // several fields in one index: lookups it answers alone
   QVector<QVariantList> startRows;  // rows that exist from the start, in field order

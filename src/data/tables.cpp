@@ -42,16 +42,19 @@ FieldDef money(FieldDef f) {
   return f;
 }
 
-TableDef table(const char* name, QVector<FieldDef> fields, const char* key = "", bool unique = false,
+// How a table's key is kept: no rule, unique, or unique and given out by the screens as
+// prefix + digits (a generated number).
+enum class Key { Plain, Unique, Numbered };
+
+TableDef table(const char* name, QVector<FieldDef> fields, const char* key = "", Key rule = Key::Plain,
                QStringList indexes = {}) {
   TableDef t;
   t.name = QString::fromUtf8(name);
   t.fields = std::move(fields);
   t.key = QString::fromUtf8(key);
-  t.uniqueKey = unique;
+  t.uniqueKey = rule != Key::Plain;
+  t.numberedKey = rule == Key::Numbered;
   t.indexes = std::move(indexes);
-  // Every key as wide as a generated number is one: the screens give it out as prefix + digits.
-  if (const FieldDef* k = t.field(t.key)) t.numberedKey = unique && k->width == kNumber;
   return t;
 }
 
@@ -60,7 +63,7 @@ TableDef meteredCharge(const char* name, const char* numberField) {
                      {C(numberField, kNumber), C("户主姓名", kPerson), money(rate("收费标准")), D("计费起始日期"),
                       D("计费终止日期"), reading("本月读数"), reading("上月读数"), reading("使用数"),
                       money(N("应收金额", 14, 5)), money(amount("实收金额")), C("房间编号", kHouseKey)},
-                     numberField, true, {S("房间编号"), S("户主姓名"), S("计费终止日期")});
+                     numberField, Key::Numbered, {S("房间编号"), S("户主姓名"), S("计费终止日期")});
   // The house choice asks for the latest end date and the largest reading of a house.
   t.compoundIndexes = {{S("房间编号"), S("计费终止日期"), S("本月读数")}};
   return t;
@@ -77,25 +80,25 @@ QVector<TableDef> makeTables() {
   t << table("tabpurview",
              {C("操作员编号", kNumber), C("操作员姓名", kPerson), C("密码", kPasswordHash), C("权限级别", 1),
               L("经营部"), L("管理部"), L("工程部"), L("财务部"), L("保安部"), L("经理室"), L("系统管理")},
-             "操作员编号", true, {S("操作员姓名")});
+             "操作员编号", Key::Numbered, {S("操作员姓名")});
   t << table("tabxqinfo",
              {C("小区编号", 20), C("小区名称", kEstateName), C("小区说明", 100), C("负责人", kPerson),
               N("楼栋数", 5, 0), N("总户数", 4, 0), area("建筑面积"), area("居住面积"), area("占地面积"),
               area("绿化面积"), C("地址", kAddress), M("备注"), C("照片", kPath), D("竣工日期"), D("交工日期")},
-             "小区编号", true);
+             "小区编号", Key::Unique);
   t << table("tabdlinfo",
              {C("大楼编号", kBuildingKey), C("大楼名称", kBuildingName), C("大楼说明", 100), C("大楼位置", kText),
               N("房屋数量", 4, 0), N("总户数", 4, 0), C("负责人", kPerson), C("所属区域", kEstateName), M("备注"),
               C("照片", kPath), area("建筑面积"), D("竣工日期"), D("交工日期"), C("大楼结构", kText),
               C("朝向", 20), N("单元数", 4, 0)},
-             "大楼编号", true, {S("大楼名称"), S("所属区域")});
+             "大楼编号", Key::Unique, {S("大楼名称"), S("所属区域")});
   t << table("tabfwinfo",
              {C("房间编号", kHouseKey), C("小区名称", kEstateName), C("大楼名称", kBuildingName), C("单元", 4),
               C("楼层", 4), C("房间号码", kRoomNumber), C("房主代号", kHouseKey), C("房主姓名", kPerson),
               C("权属类型", 20), C("朝向", 20), C("房间结构", 10), C("用途", kText), C("房间类别", 10),
               C("配备设施", 10), C("房屋状态", 10), area("建筑面积"), area("使用面积"), area("公产面积"),
               area("私产面积"), L("是否空闲"), M("备注")},
-             "房间编号", true, {S("大楼名称"), S("小区名称")});
+             "房间编号", Key::Unique, {S("大楼名称"), S("小区名称")});
   t << table("tabfrontage", {C("房屋朝向", 20)});
   t << table("tabqstype",
              {C("权属类型", 20), N("建筑面积", 1, 0), N("使用面积", 1, 0), N("公有面积", 1, 0), N("私有面积", 1, 0)});
@@ -107,7 +110,7 @@ QVector<TableDef> makeTables() {
               C("证件号", 30), D("签约日期"), D("进住日期"), D("进住起始日期"), D("进住截止日期"), C("是否进住", 6),
               C("购房合同书编号", 20), C("管理协议书编号", 20), C("购入房编号", kHouseKey),
               C("小区名称", kEstateName), C("大楼名称", kBuildingName), C("房间号码", kRoomNumber)},
-             "业主代号", true, {S("购入房编号"), S("大楼名称")});
+             "业主代号", Key::Unique, {S("购入房编号"), S("大楼名称")});
   t << table("tabrkinfo",
              {C("人口编号", kNumber), C("姓名", kPerson), C("性别", 2), D("出生日期"), C("成员代号", 4),
               C("文化程度", 20), C("与户主关系", 20), C("籍贯", 20), C("国籍", 20), C("婚姻状况", 10),
@@ -115,30 +118,30 @@ QVector<TableDef> makeTables() {
               C("单位电话", kPhone), C("手机", kPhone), C("传呼", kPhone), C("家庭住址", kAddress),
               C("小区名称", kEstateName), C("大楼名称", kBuildingName), C("房间号码", kRoomNumber),
               C("身份证号", 30), C("户口所在地", kText), C("暂住证号", 30), C("房间编号", kHouseKey), M("备注")},
-             "人口编号", true, {S("房间编号"), S("大楼名称")});
+             "人口编号", Key::Numbered, {S("房间编号"), S("大楼名称")});
   t << table("tabyginfo",
              {C("员工编号", kNumber), C("姓名", kPerson), C("性别", 2), D("出生日期"), C("员工种类", 30),
               C("联系电话", kPhone), C("家庭住址", kText), C("所属部门", 30), M("备注")},
-             "员工编号", true);
+             "员工编号", Key::Numbered);
   t << table("tabtsinfo",
              {C("投诉编号", kNumber), C("居住位置", kText), C("投诉人", kPerson), C("性别", 2),
               C("投诉人电话", kPhone), D("投诉时间"), C("被投诉方", kText), C("联系方式", kText), M("投诉原因"),
               C("投诉状况", 10), C("投诉方式", 10), C("投诉性质", 10), C("处理意见", 100), C("接待员", kPerson)},
-             "投诉编号", true, {S("投诉状况")});
+             "投诉编号", Key::Numbered, {S("投诉状况")});
   t << table("tabzxgroup",
              {C("装修队名", kText), C("负责人", kPerson), C("联系电话", kPhone), C("联系地址", kAddress),
               C("出入证编号", kNumber), C("装修范围", kText), M("详细说明")},
-             "出入证编号", true);
+             "出入证编号", Key::Numbered);
   t << table("tabzxinfo",
              {C("编号", kNumber), C("客户", kPerson), C("申请人", kPerson), C("经办人", kPerson), D("申请日期"),
               D("完工日期"), amount("装修押金"), amount("预算"), amount("装修管理费"), D("退押金时间"),
               amount("罚金"), M("装修内容"), C("装修队", kText), C("验收", kText)},
-             "编号", true);
+             "编号", Key::Numbered);
   t << table("tabwxinfo",
              {C("维修编号", kNumber), C("居住位置", kText), C("投诉编号", kNumber), C("维修项目", kText),
               C("接待人", kPerson), C("维修人员", kPerson), C("维修方式", 4), amount("维修金额"), C("维修用料", kText),
               D("开工时间"), D("完工时间"), C("业主意见", 100), M("处理意见"), C("状态", 10)},
-             "维修编号", true);
+             "维修编号", Key::Numbered);
   {
     TableDef k = table("tabkmsd", {C("科目名称", 30), rate("费用标准")});
     for (const char* item : {"水费", "电费", "煤气费", "采暖费"}) k.startRows.push_back({S(item), 0});
@@ -153,7 +156,7 @@ QVector<TableDef> makeTables() {
                        {C("采暖费编号", kNumber), C("户主姓名", kPerson), money(rate("收费标准")), D("计费起始日期"),
                         D("计费终止日期"), area("建筑面积"), money(N("应收金额", 11, 9)), money(amount("实收金额")),
                         C("房间编号", kHouseKey)},
-                       "采暖费编号", true, {S("房间编号"), S("户主姓名"), S("计费终止日期")});
+                       "采暖费编号", Key::Numbered, {S("房间编号"), S("户主姓名"), S("计费终止日期")});
     h.compoundIndexes = {{S("房间编号"), S("计费终止日期")}};
     t << h;
   }
@@ -162,7 +165,7 @@ QVector<TableDef> makeTables() {
                        {C("收费编号", kNumber), C("房间编号", kHouseKey), C("户主姓名", kPerson), C("科目名称", 30),
                         money(rate("收费标准")), money(amount("应收金额")), money(amount("实收金额")), D("计费起始日期"),
                         D("计费终止日期")},
-                       "收费编号", true, {S("房间编号"), S("户主姓名"), S("计费终止日期")});
+                       "收费编号", Key::Numbered, {S("房间编号"), S("户主姓名"), S("计费终止日期")});
     // An item's start date: the latest end date of the house's charges of that item.
     o.compoundIndexes = {{S("房间编号"), S("科目名称"), S("计费终止日期")}};
     t << o;
@@ -170,7 +173,7 @@ QVector<TableDef> makeTables() {
   t << table("tabpb",
              {C("编号", kNumber), C("执勤人", kPerson), C("执勤目的", kText), C("执勤岗位", kText),
               C("巡逻路线", kText), M("当发生事"), C("事故处理情况", 100), D("日期")},
-             "编号", true);
+             "编号", Key::Numbered);
   t << statistics("tabfwtj", "是否空闲", "房间数", {S("已签约"), S("未签约")});
   t << statistics("tabrktj", "性别", "人数", {S("男"), S("女")});
   t << statistics("tabtstj", "投诉状况", "数量", {S("维修中"), S("施工中"), S("谈判中")});

@@ -70,6 +70,32 @@ char32_t nextUtf16(QStringView s, qsizetype& i) {
   return c.unicode();
 }
 
+// One character's key as bytes in the same order: a leading byte names the group (and whether
+// the code point fits one byte), so no character's bytes begin another's and the first
+// differing character decides. The blank is the single byte 0, below every other character.
+void appendCharKey(QByteArray& out, uint64_t key) {
+  const auto group = unsigned(key >> 40);
+  const auto strokes = unsigned(key >> 24 & 0xFFFF);
+  const auto low = uint32_t(key & 0xFFFFFF);
+  if (group == kBlank) {
+    out += '\0';
+    return;
+  }
+  if (group == kHan) {
+    out += char(2 * kHan - 1);
+    out += char(strokes);  // at most 255: counts above it do not occur, Han without one stand at 255
+  } else if (low < 0x100) {
+    out += char(2 * group - 1);
+    out += char(low);
+    return;
+  } else {
+    out += char(2 * group);
+  }
+  out += char(low >> 16);
+  out += char(low >> 8);
+  out += char(low);
+}
+
 }  // namespace
 
 int strokeCount(char32_t cp) {
@@ -96,6 +122,20 @@ int compareText(QStringView a, QStringView b) {
     if (ka != kb) return ka < kb ? -1 : 1;
   }
   return 0;
+}
+
+QByteArray sortKey(QStringView text) {
+  QByteArray key;
+  key.reserve(text.size() * 3);
+  qsizetype i = 0, kept = 0;
+  while (i < text.size()) {
+    const uint64_t k = charKey(nextUtf16(text, i));
+    appendCharKey(key, k);
+    if (k != 0) kept = key.size();
+  }
+  // Trailing blanks compare as the end of the text: the comparator pads the shorter with them.
+  key.truncate(kept);
+  return key;
 }
 
 }  // namespace quorvane

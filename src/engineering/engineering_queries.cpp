@@ -1,20 +1,22 @@
 // The renovation permit query and the repair query.
+#include "registers/renovation.h"
+#include "registers/repairs.h"
 #include "forms/common/query_panel.h"
 #include "shell/core/screen_registry.h"
 
 namespace quorvane {
 namespace {
 
-QueryScreenSpec permitQuery() {
-  return {.caption = "装修信息查询", .table = "tabzxinfo", .style = QueryStyle::Keyed,
-          .fields = {"客户", "申请人", "装修队", "经办人", "验收"}, .key = "编号",
-          .listLabel = "装修信息列表：", .dateField = "申请日期", .dateCaption = "按申请日期查询："};
+QueryScreenConfig permitQuery() {
+  return {.caption = "装修信息查询", .table = renovation::kPermits, .style = QueryStyle::Keyed,
+          .fields = {"客户", "申请人", renovation::kPermitTeam, "经办人", "验收"}, .key = renovation::kPermitNumber,
+          .listLabel = "装修信息列表：", .dateField = renovation::kPermitDate, .dateCaption = "按申请日期查询："};
 }
 
-QueryScreenSpec repairQuery() {
-  return {.caption = "维修信息查询", .table = "tabwxinfo", .style = QueryStyle::Plain,
-          .fields = {"维修编号", "居住位置", "维修项目", "维修人员", "维修方式", "维修用料"}, .key = "维修编号",
-          .listLabel = "维修信息列表：", .dateField = "开工时间", .dateCaption = "按开工时间查询："};
+QueryScreenConfig repairQuery() {
+  return {.caption = "维修信息查询", .table = repairs::kTable, .style = QueryStyle::Plain,
+          .fields = {repairs::kNumber, "居住位置", "维修项目", "维修人员", "维修方式", "维修用料"}, .key = repairs::kNumber,
+          .listLabel = "维修信息列表：", .dateField = repairs::kStart, .dateCaption = "按开工时间查询："};
 }
 
 }  // namespace

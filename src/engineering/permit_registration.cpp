@@ -1,5 +1,6 @@
 #include "engineering/permit_registration.h"
 
+#include "registers/renovation.h"
 #include "shell/core/screen_registry.h"
 #include "shell/core/screen_names.h"
 
@@ -7,18 +8,18 @@ namespace quorvane {
 
 RecordEditorConfig permitRegistration() {
   return {
-      .table = "tabzxinfo",
+      .table = renovation::kPermits,
       .title = "装修信息登记",
       .browseTitle = "装修信息浏览",
       .frameCaption = "装修信息登记栏：",
       // Left column: who and when; right column: the amounts and the inspection.
       .inputs = {
-          {.label = "编    号：", .field = "编号"},
-          {.label = "装修队：", .field = "装修队", .kind = InputKind::EditableList},
+          {.label = "编    号：", .field = renovation::kPermitNumber},
+          {.label = "装修队：", .field = renovation::kPermitTeam, .kind = InputKind::EditableList},
           {.label = "客    户：", .field = "客户"},
           {.label = "申请人：", .field = "申请人"},
           {.label = "经办人：", .field = "经办人"},
-          {.label = "申请日期：", .field = "申请日期"},
+          {.label = "申请日期：", .field = renovation::kPermitDate},
           {.label = "完工日期：", .field = "完工日期"},
           {.label = "退押金日期：", .field = "退押金时间", .column = 1},
           {.label = "预    算：", .field = "预算", .column = 1},
@@ -30,12 +31,12 @@ RecordEditorConfig permitRegistration() {
       },
       // The registered teams, read again whenever the window is back in front; a name not
       // among them may still be typed.
-      .listFeeds = {{.input = "装修队", .table = "tabzxgroup", .field = "装修队名"}},
+      .listFeeds = {{.input = renovation::kPermitTeam, .table = renovation::kTeams, .field = renovation::kTeamName}},
       .key = KeyProduction::Generated,
       .prefix = "ZX",
-      .required = {"装修队", "客户"},
-      .firstInput = "装修队",
-      .firstModifyInput = "装修队",
+      .required = {renovation::kPermitTeam, "客户"},
+      .firstInput = renovation::kPermitTeam,
+      .firstModifyInput = renovation::kPermitTeam,
   };
 }
 

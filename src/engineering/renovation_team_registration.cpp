@@ -1,5 +1,6 @@
 #include "engineering/renovation_team_registration.h"
 
+#include "registers/renovation.h"
 #include "shell/core/screen_registry.h"
 #include "shell/core/screen_names.h"
 
@@ -9,7 +10,7 @@ namespace quorvane {
 // teams show it.
 RecordEditorConfig renovationTeamRegistration() {
   return {
-      .table = "tabzxgroup",
+      .table = renovation::kTeams,
       .title = "装修队信息登记",
       .browseTitle = "装修队信息浏览",
       .navigationCaptions = NavigationGroup::Captions::Symbols,
@@ -17,7 +18,7 @@ RecordEditorConfig renovationTeamRegistration() {
       .inputs = {
           {.label = "出入证编号：", .field = "出入证编号"},
           {.label = "负责人：", .field = "负责人"},
-          {.label = "装修队名：", .field = "装修队名"},
+          {.label = "装修队名：", .field = renovation::kTeamName},
           {.label = "联系电话：", .field = "联系电话"},
           {.label = "联系地址：", .field = "联系地址"},
           {.label = "装修范围：", .field = "装修范围"},
@@ -25,8 +26,8 @@ RecordEditorConfig renovationTeamRegistration() {
       },
       .key = KeyProduction::Generated,
       .prefix = "ZXD",
-      .required = {"出入证编号", "装修队名", "负责人", "联系电话", "联系地址"},
-      .firstInput = "装修队名",
+      .required = {"出入证编号", renovation::kTeamName, "负责人", "联系电话", "联系地址"},
+      .firstInput = renovation::kTeamName,
       .firstModifyInput = "负责人",
       .deviations = {.noReloadOnActivation = true, .declinedDeletionMessage = "返回"},
   };

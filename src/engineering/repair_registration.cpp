@@ -1,5 +1,7 @@
 #include "engineering/repair_registration.h"
 
+#include "registers/complaints.h"
+#include "registers/repairs.h"
 #include "shell/core/app_context.h"
 #include "shell/core/screen_registry.h"
 #include "shell/core/screen_names.h"
@@ -9,18 +11,18 @@ namespace quorvane {
 RecordEditorConfig repairRegistration() {
   const QStringList states{"维修中", "施工中", "谈判中"};
   return {
-      .table = "tabwxinfo",
+      .table = repairs::kTable,
       .title = "维修信息登记",
       .browseTitle = "维修信息浏览",
       .frameCaption = "维修信息登记栏：",
       // Two columns whose rows meet at the period of the work: "时间从：" … "至".
       .inputs = {
-          {.label = "维修编号：", .field = "维修编号"},
-          {.label = "投诉编号：", .field = "投诉编号", .kind = InputKind::List},
+          {.label = "维修编号：", .field = repairs::kNumber},
+          {.label = "投诉编号：", .field = repairs::kComplaint, .kind = InputKind::List},
           {.label = "居住位置：", .field = "居住位置"},
           {.label = "维修项目：", .field = "维修项目"},
           {.label = "接待人：", .field = "接待人"},
-          {.label = "时间从：", .field = "开工时间"},
+          {.label = "时间从：", .field = repairs::kStart},
           {.label = "处理意见：", .field = "处理意见", .rows = 3},
           {.label = "维修人员：", .field = "维修人员", .column = 1},
           {.label = "维修方式：", .field = "维修方式", .column = 1, .kind = InputKind::List, .values = {"无偿", "有偿"}},
@@ -32,11 +34,11 @@ RecordEditorConfig repairRegistration() {
       },
       // Every complaint number, read again whenever the window is back in front, so a complaint
       // registered meanwhile (through the button below) can be chosen.
-      .listFeeds = {{.input = "投诉编号", .table = "tabtsinfo", .field = "投诉编号"}},
+      .listFeeds = {{.input = repairs::kComplaint, .table = complaints::kTable, .field = complaints::kNumber}},
       .key = KeyProduction::Generated,
-      .prefix = "WX",
-      .required = {"居住位置", "维修项目", "维修人员", "开工时间", "维修方式", "维修用料"},
-      .firstInput = "投诉编号",
+      .prefix = repairs::kPrefix,
+      .required = {"居住位置", "维修项目", "维修人员", repairs::kStart, "维修方式", "维修用料"},
+      .firstInput = repairs::kComplaint,
       .firstModifyInput = "维修方式",
       .extraButtons = {{.caption = "添加或选择相应投诉信息",
                         .clicked = [](RecordEditor& e) { e.ctx().screens().open(QStringLiteral("小区投诉登记")); }}},

@@ -1,12 +1,13 @@
 #include "estate/estate_registration.h"
 
+#include "registers/estates.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
 
 RecordEditorConfig EstateRegistration::config() {
   return {
-      .table = "tabxqinfo",
+      .table = estates::kTable,
       .title = "小区信息登记",
       .browseTitle = "小区信息浏览",
       .exitCaption = "退出小区登记",
@@ -14,9 +15,9 @@ RecordEditorConfig EstateRegistration::config() {
       .frameCaption = "小区信息栏：",
       // Left column: the describing texts and dates; right column: the figures and the picture.
       .inputs = {
-          {.label = "小区编号：", .field = "小区编号"},
-          {.label = "小区名称：", .field = "小区名称"},
-          {.label = "负责人：", .field = "负责人"},
+          {.label = "小区编号：", .field = estates::kNumber},
+          {.label = "小区名称：", .field = estates::kName},
+          {.label = "负责人：", .field = estates::kHead},
           {.label = "小区说明：", .field = "小区说明"},
           {.label = "交工日期：", .field = "交工日期"},
           {.label = "竣工日期：", .field = "竣工日期"},
@@ -28,10 +29,10 @@ RecordEditorConfig EstateRegistration::config() {
           {.label = "居住面积：", .field = "居住面积", .column = 1},
           {.label = "楼栋数：", .field = "楼栋数", .column = 1},
           {.label = "总户数：", .field = "总户数", .column = 1},
-          {.label = "概貌图：", .field = "照片", .column = 1, .kind = InputKind::Picture, .rows = 4},
+          {.label = "概貌图：", .field = estates::kPicture, .column = 1, .kind = InputKind::Picture, .rows = 4},
       },
       .key = KeyProduction::Typed,
-      .firstInput = "小区编号",
+      .firstInput = estates::kNumber,
       // From the remarks, PageDown and leaving the box both go on to the areas.
       .pageDownTarget = "占地面积",
       .leaveMemoToTarget = true,

@@ -34,7 +34,7 @@ bool leftInput(QEvent* event) {
 
 RecordEditorConfig HouseEntry::config() {
   const auto list = [](const char* label, const QString& field, const char* values = nullptr) {
-    return InputSpec{.label = QString::fromUtf8(label), .field = field, .column = 1, .kind = InputKind::List,
+    return InputConfig{.label = QString::fromUtf8(label), .field = field, .column = 1, .kind = InputKind::List,
                      .values = values ? QString::fromUtf8(values).split(QLatin1Char(',')) : QStringList()};
   };
   return {
@@ -45,28 +45,28 @@ RecordEditorConfig HouseEntry::config() {
       .frameCaption = "房屋信息栏：",
       .inputs = {
           {.label = "房间编号：", .field = kKey},
-          {.label = "单    元：", .field = "单元"},
-          {.label = "楼    层：", .field = "楼层"},
+          {.label = "单    元：", .field = houses::kUnit},
+          {.label = "楼    层：", .field = houses::kFloor},
           {.label = "建筑面积：", .field = "建筑面积"},
           {.label = "使用面积：", .field = "使用面积"},
           {.label = "公产面积：", .field = "公产面积"},
           {.label = "私产面积：", .field = "私产面积"},
           {.label = "用    途：", .field = "用途"},
           {.label = "房间号码：", .field = kRoom},
-          list("房屋状态：", QStringLiteral("房屋状态"), "空闲,入住,签约,施工,装修"),
-          list("朝    向：", QStringLiteral("朝向")),
+          list("房屋状态：", houses::kState, "空闲,入住,签约,施工,装修"),
+          list("朝    向：", houses::kOrientation),
           list("小区名称：", kEstate),
-          list("权属类型：", QStringLiteral("权属类型")),
+          list("权属类型：", houses::kOwnership),
           list("大楼名称：", kBuilding),
-          list("房间结构：", QStringLiteral("房间结构"), "简易房,楼房,砖房"),
-          list("配备设施：", QStringLiteral("配备设施"), "三气,有线"),
-          list("房间类别：", QStringLiteral("房间类别"), "单层,多层"),
+          list("房间结构：", houses::kStructure, "简易房,楼房,砖房"),
+          list("配备设施：", houses::kFacilities, "三气,有线"),
+          list("房间类别：", houses::kCategory, "单层,多层"),
           {.label = "备    注：", .field = "备注", .rows = 3},
       },
       .key = KeyProduction::Composed,
       .required = {kKey},
-      .firstInput = "单元",
-      .firstModifyInput = "单元",
+      .firstInput = houses::kUnit,
+      .firstModifyInput = houses::kUnit,
   };
 }
 

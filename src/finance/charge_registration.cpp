@@ -15,6 +15,7 @@
 #include "forms/common/focus.h"
 #include "forms/common/house_choice.h"
 #include "forms/common/record_grid.h"
+#include "registers/houses.h"
 #include "shell/core/app_context.h"
 #include "shell/core/screen_registry.h"
 
@@ -31,7 +32,8 @@ const QString kItemTip = QStringLiteral("如此列表中无想要收取的科目
 const QString kFailed = QStringLiteral("操作失败");
 
 // Money, rates and readings on the pages: two decimals (the stored values keep theirs).
-QString money(double v) { return formatNumber(v, 2); }
+constexpr int kPageDecimals = 2;
+QString money(double v) { return formatNumber(v, kPageDecimals); }
 
 }  // namespace
 
@@ -49,31 +51,32 @@ ChargePage::ChargePage(AppContext& ctx, Kind kind, QWidget* parent) : QWidget(pa
     return metered ? s : s + QStringLiteral("：");
   };
   const QString startCaption = QStringLiteral("计费起始日期"), endCaption = QStringLiteral("计费终止日期");
-  owner_ = shown(c("户主姓名"), 0, 0);
+  owner_ = readOnlyBox(c("户主姓名"), 0, 0);
+  using namespace charges;
   if (metered) {
-    rate_ = number(c("收费标准"), 6, 2, 0, 1);
-    reading_ = number(c("本月读数"), 8, 2, 1, 0);
-    previous_ = number(c("上月读数"), 8, 2, 1, 1);
-    usage_ = number(c("使用数"), 8, 2, 2, 0);
-    due_box_ = number(c("应收金额"), 14, 2, 2, 1);
-    paid_ = number("实收金额：", 5, 2, 3, 0);
+    rate_ = number(c("收费标准"), kRate, 0, 1);
+    reading_ = number(c("本月读数"), kReading, 1, 0);
+    previous_ = number(c("上月读数"), kPrevious, 1, 1);
+    usage_ = number(c("使用数"), kUsage, 2, 0);
+    due_box_ = number(c("应收金额"), kDue, 2, 1);
+    paid_ = number("实收金额：", kPaid, 3, 0);
     start_ = date(startCaption, 4, 0);
     end_ = date(endCaption, 4, 1);
     connect(reading_, &QLineEdit::textChanged, this, [this] { recompute(); });
   } else if (kind == Kind::Heating) {
-    rate_ = number(c("收费标准"), 6, 2, 0, 1);
-    area_ = number(c("建筑面积"), 5, 2, 1, 0);
-    due_box_ = number(c("应收金额"), 11, 2, 1, 1);
-    paid_ = number(c("实收金额"), 5, 2, 2, 0);
+    rate_ = number(c("收费标准"), kRate, 0, 1);
+    area_ = number(c("建筑面积"), kArea, 1, 0);
+    due_box_ = number(c("应收金额"), kDue, 1, 1);
+    paid_ = number(c("实收金额"), kPaid, 2, 0);
     start_ = date(startCaption, 3, 0);
     end_ = date(endCaption, 3, 1);
   } else {
     item_ = new QComboBox(this);
     item_->setToolTip(kItemTip);
     place(c("科目名称"), item_, 0, 1);
-    rate_ = number(c("收费标准"), 6, 2, 1, 0);
-    due_box_ = number(c("应收金额"), 5, 2, 1, 1);
-    paid_ = number(c("实收金额"), 5, 2, 2, 0);
+    rate_ = number(c("收费标准"), kRate, 1, 0);
+    due_box_ = number(c("应收金额"), kDue, 1, 1);
+    paid_ = number(c("实收金额"), kPaid, 2, 0);
     start_ = date(startCaption, 3, 0);
     end_ = date(endCaption, 3, 1);
     connect(item_, &QComboBox::activated, this, [this](int i) { emit itemChosen(item_->itemText(i)); });
@@ -110,14 +113,17 @@ void ChargePage::place(const QString& caption, QWidget* box, int row, int column
   grid_->addWidget(box, row, column * 2 + 1);
 }
 
-QLineEdit* ChargePage::shown(const QString& caption, int row, int column) {
+QLineEdit* ChargePage::readOnlyBox(const QString& caption, int row, int column) {
   auto* box = new QLineEdit(this);
   place(caption, box, row, column);
   return box;
 }
 
-NumericBox* ChargePage::number(const QString& caption, int digits, int decimals, int row, int column) {
-  auto* box = new NumericBox(digits, decimals, this);
+// A number box as the page's table defines the field: its digits, and its decimals up to the
+// two that the page shows.
+NumericBox* ChargePage::number(const QString& caption, const QString& field, int row, int column) {
+  const FieldDef& f = *tableDef(def().table).field(field);
+  auto* box = new NumericBox(f.digits, std::min(f.decimals, kPageDecimals), this);
   place(caption, box, row, column);
   return box;
 }
@@ -290,25 +296,25 @@ QPushButton* ChargeRegistration::receiptButton() const { return receipt_; }
 
 void ChargeRegistration::changeEvent(QEvent* event) {
   ScreenWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) setPayEnabled(ownerFlag_);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) setPayEnabled(ownerChosen_);
 }
 
-// A page entering keeps its "保   存": only idle pages follow the owner flag.
+// A page entering keeps its "保   存": only idle pages follow whether an owner is chosen.
 void ChargeRegistration::setPayEnabled(bool on) {
   for (ChargePage* p : pages_)
     if (!p->entering()) p->payButton()->setEnabled(on);
 }
 
 void ChargeRegistration::houseListChanged() {
-  ownerFlag_ = false;
+  ownerChosen_ = false;
   setPayEnabled(false);
 }
 
 QString ChargeRegistration::highlightedHouse() const {
   const QModelIndex current = choice_->houseGrid()->currentIndex();
-  GridModel* houses = choice_->model()->houses();
-  if (!current.isValid() || current.row() >= houses->rowCount()) return QString();
-  return houses->recordAt(current.row()).value(QStringLiteral("房间编号")).toString().trimmed();
+  GridModel* list = choice_->model()->houses();
+  if (!current.isValid() || current.row() >= list->rowCount()) return QString();
+  return list->recordAt(current.row()).value(houses::kKey).toString().trimmed();
 }
 
 void ChargeRegistration::showFees(Kind kind, const QString& house) {
@@ -320,12 +326,12 @@ void ChargeRegistration::chooseHouse(const QString& house) {
   auto found = charges::houseChoice(ctx_.store(), house);
   if (!found) return ctx_.reportError(this, found.error());
   if (!found.value() || found.value()->ownerName.isEmpty()) {
-    ownerFlag_ = false;
+    ownerChosen_ = false;
     setPayEnabled(false);
     return;
   }
   const charges::HouseFacts& facts = *found.value();
-  ownerFlag_ = true;
+  ownerChosen_ = true;
   setPayEnabled(true);
   // Every idle page is emptied first, its entry's inputs included: no value of the house chosen
   // before stays beside the new owner's name. A page entering keeps what is typed into it.
@@ -363,7 +369,7 @@ void ChargeRegistration::pay(ChargePage* page) {
   const QString house = highlightedHouse();
   if (house.isEmpty()) return houseListChanged();  // see the header: no house in the list, no charge
   chooseHouse(house);
-  if (!ownerFlag_) return;
+  if (!ownerChosen_) return;
   if (page->kind() != Kind::Water) activatePage(page);
   QStringList items;
   if (page->kind() == Kind::Other) {
@@ -402,12 +408,12 @@ void ChargeRegistration::save(ChargePage* page) {
   page->endEntry();
   activatePage(page);
   receipt_->choose(number.value());  // the charge just saved is the one "打印收据" prints
-  if (!ownerFlag_) page->payButton()->setEnabled(false);
+  if (!ownerChosen_) page->payButton()->setEnabled(false);
 }
 
 void ChargeRegistration::cancel(ChargePage* page) {
   page->endEntry();
-  if (!ownerFlag_) page->payButton()->setEnabled(false);
+  if (!ownerChosen_) page->payButton()->setEnabled(false);
 }
 
 QUORVANE_SCREEN(screen::kChargeRegistration, ChargeRegistration);

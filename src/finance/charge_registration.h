@@ -63,8 +63,8 @@ class ChargePage : public QWidget {
 
  private:
   void recompute();
-  QLineEdit* shown(const QString& caption, int row, int column);
-  NumericBox* number(const QString& caption, int digits, int decimals, int row, int column);
+  QLineEdit* readOnlyBox(const QString& caption, int row, int column);
+  NumericBox* number(const QString& caption, const QString& field, int row, int column);
   DateBox* date(const QString& caption, int row, int column);
   void place(const QString& caption, QWidget* box, int row, int column);
 
@@ -99,13 +99,13 @@ class ChargeRegistration : public ScreenWindow {
   QTabWidget* pages() const { return tabs_; }
   QTableView* feeList() const { return feeGrid_; }
   QPushButton* receiptButton() const;
-  bool ownerFlag() const { return ownerFlag_; }
+  bool ownerChosen() const { return ownerChosen_; }
 
  protected:
   void changeEvent(QEvent* event) override;
 
  private:
-  // The house choice for the house: owner flag, page values and the water charges in the list.
+  // The house choice for the house: whether an owner is chosen, page values and the water charges in the list.
   void chooseHouse(const QString& house);
   // The house highlighted in the house list (empty when none is).
   QString highlightedHouse() const;
@@ -126,7 +126,7 @@ class ChargeRegistration : public ScreenWindow {
   QTableView* feeGrid_;
   ReceiptButton* receipt_;  // "打印收据" beside the fee list, for the charge chosen in it
   QPushButton* exit_;
-  bool ownerFlag_ = false;
+  bool ownerChosen_ = false;
 };
 
 }  // namespace quorvane

@@ -1,5 +1,6 @@
 #include "finance/fee_items.h"
 
+#include "registers/charges.h"
 #include "shell/core/app_context.h"
 
 namespace quorvane {
@@ -9,13 +10,13 @@ const QString kTitle = QStringLiteral("费用科目及费用标准设定");
 
 CodeListConfig feeItemList() {
   return {kTitle,
-          QStringLiteral("tabkmsd"),
-          QStringLiteral("科目名称"),
+          charges::kFeeItems,
+          charges::kFeeItemName,
           QStringLiteral("科目信息："),
           QStringLiteral("科目名称："),
           QStringLiteral("科目列表："),
-          {QStringLiteral("科目名称"), QStringLiteral("费用标准")},
-          {{CodeListExtra::Kind::Number, QStringLiteral("费用标准"), QStringLiteral("收费标准：")}}};
+          {charges::kFeeItemName, charges::kFeeItemRate},
+          {{CodeListExtra::Kind::Number, charges::kFeeItemRate, QStringLiteral("收费标准：")}}};
 }
 
 }  // namespace

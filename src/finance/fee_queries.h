@@ -5,10 +5,10 @@
 
 namespace quorvane {
 
-QueryScreenSpec waterChargeQuery();
-QueryScreenSpec electricityChargeQuery();
-QueryScreenSpec gasChargeQuery();
-QueryScreenSpec heatingChargeQuery();
-QueryScreenSpec otherChargeQuery();
+QueryScreenConfig waterChargeQuery();
+QueryScreenConfig electricityChargeQuery();
+QueryScreenConfig gasChargeQuery();
+QueryScreenConfig heatingChargeQuery();
+QueryScreenConfig otherChargeQuery();
 
 }  // namespace quorvane

@@ -65,7 +65,7 @@ void printReceipt(AppContext& ctx, QWidget* parent, charges::Kind kind, const QS
     return ctx.dialogs().exclamation(parent, kFailed, QStringLiteral("找不到收费记录“%1”，收据未生成。").arg(number));
   auto issuer = receipts::issuer(ctx.store());
   if (!issuer) return ctx.reportError(parent, issuer.error());
-  const auto made = makeReceipt(kind, *charge.value(), issuer.value(), ctx.clock().today(), ctx.session().manager);
+  const auto made = makeReceipt(kind, *charge.value(), issuer.value(), ctx.clock().today(), ctx.processValues().operatorName);
   if (const QString* refusal = std::get_if<QString>(&made)) return ctx.dialogs().exclamation(parent, kFailed, *refusal);
   QString failure;
   const std::optional<QByteArray> pdf = receiptPdf(std::get<Receipt>(made), &failure);

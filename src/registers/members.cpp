@@ -12,6 +12,10 @@ Select ofBuilding(const QString& buildingName) {
 
 Condition headOf(const QString& houseKey) { return equals(kHouse, houseKey) && equals(kRelation, kHeadRelation); }
 
+StoreResult<std::optional<Record>> find(const Store& store, const QString& number) {
+  return store.first(Select(kTable).where(equals(kNumber, number)));
+}
+
 StoreResult<qint64> countOfHouse(const Store& store, const QString& houseKey) {
   return store.count(Select(kTable).where(equals(kHouse, houseKey)));
 }

@@ -3,6 +3,7 @@
 // key in 房间编号; the head of the household is the member whose 与户主关系 is "户主", created
 // and kept in step by the owners register. Members are numbered "RK" + five digits.
 #include <QStringList>
+#include <optional>
 
 #include "data/query.h"
 #include "data/record.h"
@@ -54,6 +55,8 @@ Select ofBuilding(const QString& buildingName);
 // The head of the household of the house.
 Condition headOf(const QString& houseKey);
 
+// The member with this number (nullopt when there is none).
+StoreResult<std::optional<Record>> find(const Store& store, const QString& number);
 StoreResult<qint64> countOfHouse(const Store& store, const QString& houseKey);
 // The member code a new member of the household gets: the household's count + 1 in plain
 // digits (so after a deletion a code may be given a second time).

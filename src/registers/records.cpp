@@ -18,10 +18,26 @@ StoreResult<Insertion> insertIfNew(Store& store, const TableDef& table, Record r
     if (!next) return next.error();
     record.insert(table.key, next.value());
   }
-  auto rowKey = insert ? insert(record) : store.insert(table.name, record);
+  auto rowKey = insert ? insert(record) : records::insert(store, table, record);
   if (!rowKey) return rowKey.error();
   if (auto c = tx.value().commit(); !c) return c.error();
   return Insertion{true, rowKey.value(), record.value(table.key).toString()};
+}
+
+StoreResult<bool> exists(const Store& store, const TableDef& table, const Condition& where) {
+  return store.exists(table.name, where);
+}
+
+StoreResult<QString> nextNumber(const Store& store, const TableDef& table, const QString& prefix) {
+  return store.nextNumber(table, prefix);
+}
+
+StoreResult<qint64> insert(Store& store, const TableDef& table, const Record& record) {
+  return store.insert(table.name, record);
+}
+
+StoreResult<int> remove(Store& store, const TableDef& table, const QString& key) {
+  return store.removeWithBlanks(table.name, table.key, key);
 }
 
 StoreResult<int> overwrite(Store& store, const TableDef& table, const QString& key, Record values) {

@@ -6,6 +6,7 @@
 #include <QVector>
 #include <functional>
 
+#include "data/query.h"
 #include "data/record.h"
 #include "data/store_error.h"
 #include "data/table_def.h"
@@ -37,6 +38,14 @@ struct Numbering {
 using Inserter = std::function<StoreResult<qint64>(const Record&)>;
 StoreResult<Insertion> insertIfNew(Store& store, const TableDef& table, Record record, const Numbering& numbering = {},
                                    const Inserter& insert = {});
+// Whether any record of the table matches the condition.
+StoreResult<bool> exists(const Store& store, const TableDef& table, const Condition& where);
+// The number an added record of a generated key is given: the prefix and the next free digits.
+StoreResult<QString> nextNumber(const Store& store, const TableDef& table, const QString& prefix);
+// Inserts the record as it stands; returns its row key (the plain insert of insertIfNew).
+StoreResult<qint64> insert(Store& store, const TableDef& table, const Record& record);
+// Deletes the record holding the key together with every record whose key is blank.
+StoreResult<int> remove(Store& store, const TableDef& table, const QString& key);
 // Sets every field of the values but the key in the record holding the key.
 StoreResult<int> overwrite(Store& store, const TableDef& table, const QString& key, Record values);
 

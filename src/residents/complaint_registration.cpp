@@ -1,5 +1,6 @@
 #include "residents/complaint_registration.h"
 
+#include "registers/complaints.h"
 #include "shell/core/app_context.h"
 #include "shell/core/screen_registry.h"
 #include "shell/core/screen_names.h"
@@ -8,19 +9,19 @@ namespace quorvane {
 
 RecordEditorConfig complaintRegistration() {
   return {
-      .table = "tabtsinfo",
+      .table = complaints::kTable,
       .title = "投诉信息登记",
       .browseTitle = "投诉信息浏览",
       .exitCaption = "退出小区登记",
       .frameCaption = "投诉信息栏：",
       // Left column: the complaint and who made it; right column: the case, the reason below.
       .inputs = {
-          {.label = "投诉编号：", .field = "投诉编号"},
+          {.label = "投诉编号：", .field = complaints::kNumber},
           {.label = "投诉人：", .field = "投诉人"},
           {.label = "性    别：", .field = "性别", .kind = InputKind::List, .values = {"男", "女"}},
           {.label = "居住位置：", .field = "居住位置"},
           {.label = "投诉人电话：", .field = "投诉人电话"},
-          {.label = "投诉时间：", .field = "投诉时间"},
+          {.label = "投诉时间：", .field = complaints::kTime},
           {.label = "被投诉方：", .field = "被投诉方"},
           {.label = "联系方式：", .field = "联系方式"},
           {.label = "投诉原因：", .field = "投诉原因", .column = 1, .rows = 3},
@@ -32,8 +33,8 @@ RecordEditorConfig complaintRegistration() {
           {.label = "接待员：", .field = "接待员", .column = 1},
       },
       .key = KeyProduction::Generated,
-      .prefix = "TS",
-      .required = {"投诉编号", "投诉人", "投诉人电话", "被投诉方", "投诉状况", "接待员", "联系方式", "投诉时间", "投诉原因"},
+      .prefix = complaints::kPrefix,
+      .required = {complaints::kNumber, "投诉人", "投诉人电话", "被投诉方", "投诉状况", "接待员", "联系方式", complaints::kTime, "投诉原因"},
       .firstInput = "投诉人",
       .firstModifyInput = "投诉人",
       // The repair register opens as a screen of its own; nothing is handed over.

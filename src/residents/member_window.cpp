@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "forms/common/focus.h"
 #include "registers/members.h"
 #include "shell/core/app_context.h"
 
@@ -75,7 +76,7 @@ void MemberWindow::startAdding(const HousePosition& position, const QString& mem
   number_.clear();
   inputs_->reset({{kMemberCode, memberCode}});
   bringForward();
-  inputs_->input(kName)->setFocus();
+  giveFocus(inputs_->input(kName));
 }
 
 void MemberWindow::startEditing(const HousePosition& position, const Record& member) {
@@ -84,7 +85,7 @@ void MemberWindow::startEditing(const HousePosition& position, const Record& mem
   number_ = member.value(kNumber).toString().trimmed();
   inputs_->show(member);
   bringForward();
-  inputs_->input(kName)->setFocus();
+  giveFocus(inputs_->input(kName));
 }
 
 void MemberWindow::saveAndLeave() {
@@ -120,7 +121,7 @@ bool MemberWindow::eventFilter(QObject* watched, QEvent* event) {
   // PageDown in the remarks moves on to saving.
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_PageDown &&
       watched == inputs_->input(kRemarks)) {
-    save_->setFocus();
+    giveFocus(save_);
     return true;
   }
   return ScreenWindow::eventFilter(watched, event);

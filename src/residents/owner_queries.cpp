@@ -7,18 +7,18 @@
 namespace quorvane {
 namespace {
 
-ChooserQuerySpec ownerQuery() {
+ChooserQueryConfig ownerQuery() {
   return {.query = {.caption = "业主信息查询", .table = owners::kTable, .style = QueryStyle::Plain,
-                    .fields = {"业主姓名", "性别", "证件号", "购房合同书编号", "管理协议书编号"}, .key = owners::kCode,
+                    .fields = {owners::kName, owners::kSex, owners::kDocumentNumber, owners::kContract, owners::kAgreement}, .key = owners::kCode,
                     .listLabel = "业主信息列表：", .conditionOnly = true},
           .ofBuilding = owners::ofBuildingByCode,
           .ofHouse = owners::ofHouse,
           .buildingOnClick = true};
 }
 
-ChooserQuerySpec residentQuery() {
+ChooserQueryConfig residentQuery() {
   return {.query = {.caption = "人口信息查询", .table = members::kTable, .style = QueryStyle::Plain,
-                    .fields = {"姓名", "性别", "与户主关系", "婚姻状况", "身份证号"}, .key = members::kNumber,
+                    .fields = {members::kName, members::kSex, members::kRelation, members::kMarital, members::kIdNumber}, .key = members::kNumber,
                     .listLabel = "人口信息列表：", .conditionOnly = true},
           .ofBuilding = members::ofBuilding,
           .ofHouse = members::ofHouse,
@@ -27,8 +27,8 @@ ChooserQuerySpec residentQuery() {
 
 }  // namespace
 
-ChooserQueryPanel::ChooserQueryPanel(AppContext& ctx, ChooserQuerySpec spec)
-    : QueryPanel(ctx, spec.query), chooser_(std::move(spec)) {
+ChooserQueryPanel::ChooserQueryPanel(AppContext& ctx, ChooserQueryConfig config)
+    : QueryPanel(ctx, config.query), chooser_(std::move(config)) {
   choice_ = new HouseChoice(ctx, {.rules = {.reach = HouseChoiceReach::House}, .buildingOnClick = chooser_.buildingOnClick}, this);
   choice_->setFixedWidth(260);
   sideLayout()->addWidget(choice_);

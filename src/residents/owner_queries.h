@@ -8,8 +8,8 @@
 
 namespace quorvane {
 
-struct ChooserQuerySpec {
-  QueryScreenSpec query;
+struct ChooserQueryConfig {
+  QueryScreenConfig query;
   // The searched table's records of a building and of a house, ordered by its key.
   Select (*ofBuilding)(const QString& buildingName);
   Select (*ofHouse)(const QString& houseKey);
@@ -19,11 +19,11 @@ struct ChooserQuerySpec {
 class ChooserQueryPanel : public QueryPanel {
   Q_OBJECT
  public:
-  ChooserQueryPanel(AppContext& ctx, ChooserQuerySpec spec);
+  ChooserQueryPanel(AppContext& ctx, ChooserQueryConfig config);
   HouseChoice* choice() const { return choice_; }
 
  private:
-  ChooserQuerySpec chooser_;
+  ChooserQueryConfig chooser_;
   HouseChoice* choice_;
 };
 

@@ -229,7 +229,7 @@ void OwnerWindow::editMember() {
     ctx_.dialogs().exclamation(this, QStringLiteral("家庭成员信息"), QStringLiteral("请选择成员名称！"));
     return;
   }
-  auto found = ctx_.store().first(Select(members::kTable).where(equals(members::kNumber, chosenMember_)));
+  auto found = members::find(ctx_.store(), chosenMember_);
   if (!found) return ctx_.reportError(this, found.error());
   if (!found.value()) {
     ctx_.dialogs().exclamation(this, QStringLiteral("家庭成员信息"), QStringLiteral("成员[") + chosenMember_ + QStringLiteral("]的信息已不在人口信息中！"));

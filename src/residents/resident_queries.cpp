@@ -1,4 +1,5 @@
 // The complaint query and the staff query.
+#include "registers/complaints.h"
 #include "forms/common/query_panel.h"
 #include "registers/staff.h"
 #include "shell/core/screen_registry.h"
@@ -6,13 +7,13 @@
 namespace quorvane {
 namespace {
 
-QueryScreenSpec complaintQuery() {
-  return {.caption = "投诉信息查询", .table = "tabtsinfo", .style = QueryStyle::Keyed,
-          .fields = {"投诉人", "投诉性质", "被投诉方", "接待员"}, .key = "投诉编号",
-          .listLabel = "投诉信息列表：", .dateField = "投诉时间", .dateCaption = "按投诉时间查询："};
+QueryScreenConfig complaintQuery() {
+  return {.caption = "投诉信息查询", .table = complaints::kTable, .style = QueryStyle::Keyed,
+          .fields = {"投诉人", "投诉性质", "被投诉方", "接待员"}, .key = complaints::kNumber,
+          .listLabel = "投诉信息列表：", .dateField = complaints::kTime, .dateCaption = "按投诉时间查询："};
 }
 
-QueryScreenSpec staffQuery() {
+QueryScreenConfig staffQuery() {
   using namespace staff;
   return {.caption = "小区员工信息查询", .table = kTable, .style = QueryStyle::Plain,
           .fields = {kName, kSex, kCategory, kDepartment}, .key = kNumber,

@@ -12,7 +12,7 @@ namespace quorvane {
 void chooseBackgroundPicture(AppContext& ctx, QWidget* parent) {
   const QString path = ctx.dialogs().openFile(parent, QStringLiteral("背景设置"), pictureFilter());
   if (path.isEmpty()) return;
-  Session& s = ctx.session();
+  ProcessValues& s = ctx.processValues();
   s.ppath = QFileInfo(path).absoluteFilePath();
   s.rpicture = true;
 }

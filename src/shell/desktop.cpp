@@ -26,7 +26,7 @@ Desktop::Desktop(AppContext& ctx, std::function<void()> quit, QWidget* parent) :
   // Opening: the first department's (经营部) names, usable only with its right.
   const Department& first = departments().front();
   list_->fill(first.screens, QIcon(ctx_.imagePath(listIconFile(first.listIcon))));
-  list_->setUsable(ctx_.session().rights.allow(first.right));
+  list_->setUsable(ctx_.processValues().rights.allow(first.right));
 
   setBackground(ctx_.imagePath(QStringLiteral("mainbg.jpg")));
   applyChosenPicture();  // a picture chosen before the login shows at once
@@ -53,7 +53,7 @@ QWidget* Desktop::makePanel(const std::function<void()>& quit) {
 
   auto* grid = new QGridLayout;
   grid->setSpacing(4);
-  const Rights& rights = ctx_.session().rights;
+  const Rights& rights = ctx_.processValues().rights;
   int cell = 0;
   for (const Department& dept : departments()) {
     QToolButton* b = makeButton(dept.caption, dept.iconFile);
@@ -104,7 +104,7 @@ void Desktop::chooseFromTitle() {
 }
 
 void Desktop::applyChosenPicture() {
-  Session& s = ctx_.session();
+  ProcessValues& s = ctx_.processValues();
   if (!s.rpicture || s.ppath.isEmpty()) return;
   // Cleared before reading, so that a file that cannot be read is reported once.
   s.rpicture = false;

@@ -128,8 +128,8 @@ HelpBrowser::HelpBrowser(AppContext& ctx) : ScreenWindow(ctx, QStringLiteral("å¸
 
 void HelpBrowser::showHelp(QTreeWidgetItem* node) {
   // The comparison of the node's text with the help names is exact, and the mode stays so.
-  ctx_.session().compareMode = CompareMode::Exact;
-  if (std::optional<QString> help = helpTextFor(node->text(0), ctx_.session().compareMode)) {
+  ctx_.processValues().compareMode = CompareMode::Exact;
+  if (std::optional<QString> help = helpTextFor(node->text(0), ctx_.processValues().compareMode)) {
     text_->setPlainText(*help);
     update();
   }

@@ -88,7 +88,7 @@ LoginScreen::LoginScreen(AppContext& ctx, QWidget* owner) : QWidget(owner, Qt::D
   connect(login, &QPushButton::clicked, this, &LoginScreen::logIn);
   connect(cancel, &QPushButton::clicked, this, &LoginScreen::cancel);
 
-  ctx_.session().cn = 0;
+  ctx_.processValues().passwordFailures = 0;
   fillOperatorList();
   giveFocus(password_);
 }
@@ -111,22 +111,22 @@ void LoginScreen::choose(QListWidgetItem* item) {
 }
 
 void LoginScreen::logIn() {
-  Session& session = ctx_.session();
+  ProcessValues& shared = ctx_.processValues();
   // Whatever happens below, the login leaves text comparison at prefix.
   struct PrefixOnExit {
-    Session& s;
+    ProcessValues& s;
     ~PrefixOnExit() { s.compareMode = CompareMode::Prefix; }
-  } prefix{session};
+  } prefix{shared};
 
   auto empty = operators::none(ctx_.store());
   if (!empty) return ctx_.reportError(this, empty.error());
   if (empty.value()) {
-    logInFirstStart(session);
+    logInFirstStart(shared);
   } else {
     auto op = checkLogin(ctx_.store(), name_->text(), password_->text());
     if (!op) return ctx_.reportError(this, op.error());
     if (!op.value()) return failedAttempt();
-    logInAs(session, *op.value(), name_->text());
+    logInAs(shared, *op.value(), name_->text());
   }
   password_->clear();  // the typed password does not outlive the login
   emit loggedIn();
@@ -134,8 +134,8 @@ void LoginScreen::logIn() {
 }
 
 void LoginScreen::failedAttempt() {
-  int& cn = ctx_.session().cn;
-  ++cn;
+  int& failures = ctx_.processValues().passwordFailures;
+  ++failures;
   if (ctx_.dialogs().question(this, kTitle, QStringLiteral("密码错误，请重新输入！"))) {
     password_->clear();
     giveFocus(password_);
@@ -143,7 +143,7 @@ void LoginScreen::failedAttempt() {
     ctx_.dialogs().exclamation(this, kTitle, QStringLiteral("不要乱来！"));
     close();
   }
-  if (cn >= kMaxAttempts) close();
+  if (failures >= kMaxAttempts) close();
 }
 
 void LoginScreen::cancel() {

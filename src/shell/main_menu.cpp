@@ -39,7 +39,7 @@ QMenu* MainMenu::addPad(QMenuBar* bar, const MenuPad& pad) {
 }
 
 void MainMenu::enableBars(QMenu* menu, const MenuPad& pad) {
-  const Rights& rights = ctx_.session().rights;
+  const Rights& rights = ctx_.processValues().rights;
   const QList<QAction*> actions = menu->actions();
   for (int i = 0; i < actions.size() && i < pad.bars.size(); ++i)
     actions[i]->setEnabled(rights.allow(pad.bars[i].right));

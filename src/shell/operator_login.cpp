@@ -17,16 +17,16 @@ StoreResult<std::optional<Record>> checkLogin(const Store& store, const QString&
   return op;
 }
 
-void logInAs(Session& session, const Record& op, const QString& name) {
-  session.purview = op.value(kLevel).toString().trimmed().toInt();
-  session.rights = rightsOf(op);
-  session.manager = name.trimmed();
+void logInAs(ProcessValues& shared, const Record& op, const QString& name) {
+  shared.purview = op.value(kLevel).toString().trimmed().toInt();
+  shared.rights = rightsOf(op);
+  shared.operatorName = name.trimmed();
 }
 
-void logInFirstStart(Session& session) {
-  session.purview = 0;
-  session.manager.clear();
-  session.rights = Rights::all();
+void logInFirstStart(ProcessValues& shared) {
+  shared.purview = 0;
+  shared.operatorName.clear();
+  shared.rights = Rights::all();
 }
 
 }  // namespace quorvane

@@ -17,7 +17,7 @@ class Store;
 StoreResult<std::optional<Record>> checkLogin(const Store& store, const QString& name, const QString& typedPassword);
 
 // The login state after a login as this operator / after the first start.
-void logInAs(Session& session, const Record& op, const QString& name);
-void logInFirstStart(Session& session);
+void logInAs(ProcessValues& shared, const Record& op, const QString& name);
+void logInFirstStart(ProcessValues& shared);
 
 }  // namespace quorvane

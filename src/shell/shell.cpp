@@ -52,7 +52,7 @@ void Shell::start() {
   centreOver(welcome_, nullptr);
   welcome_->show();
 
-  ctx_.session() = Session();  // the process-wide values at their start values
+  ctx_.processValues() = ProcessValues();  // the process-wide values at their start values
   new MainMenu(ctx_, window_->menuBar(), window_.get(), [this] { quit(); });
   auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), window_.get());
   altF4->setContext(Qt::ApplicationShortcut);

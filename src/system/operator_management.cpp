@@ -219,7 +219,7 @@ OperatorManagement::OperatorManagement(AppContext& ctx, HashCost cost)
     o->installEventFilter(this);
 
   // Opening: the counter at 0, the new password boxes closed until an old password is given.
-  ctx.session().cn = 0;
+  ctx.processValues().passwordFailures = 0;
   operators_ = new OperatorWindow(ctx, this, cost);
   connect(operators_, &OperatorWindow::operatorsChanged, this, &OperatorManagement::readNames);
   readNames();
@@ -253,7 +253,7 @@ void OperatorManagement::readNames() {
 
 // The state that waits for an operator and the old password.
 void OperatorManagement::waitForOldPassword() {
-  checked_ = -1;
+  acceptedOperator_ = -1;
   newBox_->setEnabled(false);
   confirmBox_->setEnabled(false);
   changeButton_->setEnabled(false);
@@ -298,33 +298,33 @@ bool OperatorManagement::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OperatorManagement::checkOldPassword() {
-  Session& session = ctx_.session();
+  ProcessValues& shared = ctx_.processValues();
   // Whatever the path, the comparison mode is left at prefix.
   struct PrefixAtEnd {
-    Session& s;
+    ProcessValues& s;
     ~PrefixAtEnd() { s.compareMode = CompareMode::Prefix; }
-  } prefixAtEnd{session};
+  } prefixAtEnd{shared};
 
   auto found = operators::operatorNamed(ctx_.store(), operatorBox_->currentText());
   if (!found) return ctx_.reportError(this, found.error());
   const std::optional<Record>& op = found.value();
   if (!op) {
-    ++session.cn;
+    ++shared.passwordFailures;
     if (ctx_.dialogs().question(this, kTitle, QStringLiteral("操作员错误，请重新输入！"))) {
       operatorBox_->setEditText(QString());
       giveFocus(operatorBox_);
     }
-    if (session.cn >= 3) close();
+    if (shared.passwordFailures >= 3) close();
     return;
   }
   if (!operators::passwordMatches(*op, oldBox_->text())) {
-    ++session.cn;
+    ++shared.passwordFailures;
     const bool again = ctx_.dialogs().question(this, kTitle, QStringLiteral("原密码错误，请重新输入！"));
     if (again) {
       oldBox_->clear();
       giveFocus(oldBox_);
     }
-    if (session.cn >= 3) {
+    if (shared.passwordFailures >= 3) {
       ctx_.dialogs().exclamation(this, kFailed, QStringLiteral("对不起，您无权修改密码！"));
       close();
     } else if (!again) {
@@ -332,7 +332,7 @@ void OperatorManagement::checkOldPassword() {
     }
     return;
   }
-  checked_ = op->value(kRowKey).toLongLong();
+  acceptedOperator_ = op->value(kRowKey).toLongLong();
   operatorsButton_->setEnabled(true);
   changeButton_->setEnabled(true);
   checkButton_->setEnabled(false);
@@ -344,7 +344,7 @@ void OperatorManagement::checkOldPassword() {
 }
 
 void OperatorManagement::changePassword() {
-  if (checked_ < 0) return;
+  if (acceptedOperator_ < 0) return;
   operatorBox_->setEnabled(true);
   oldBox_->setEnabled(true);
   auto tryAgain = [this] {
@@ -362,7 +362,7 @@ void OperatorManagement::changePassword() {
     confirmBox_->clear();
     return tryAgain();
   }
-  if (auto stored = operators::changePassword(ctx_.store(), checked_, newBox_->text(), cost_); !stored) {
+  if (auto stored = operators::changePassword(ctx_.store(), acceptedOperator_, newBox_->text(), cost_); !stored) {
     ctx_.reportError(this, stored.error());  // nothing changed; the typed passwords stay for another try
     return tryAgain();
   }

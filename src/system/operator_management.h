@@ -73,7 +73,7 @@ class OperatorManagement : public ScreenWindow {
   OperatorWindow* operators_;
   bool showOperatorsAtOnce_ = false;
   bool placed_ = false;
-  qint64 checked_ = -1;  // the operator whose old password was accepted
+  qint64 acceptedOperator_ = -1;  // the operator whose old password was accepted
 };
 
 }  // namespace quorvane

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "data/store.h"
+#include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 
@@ -14,12 +15,8 @@ using namespace quorvane::test;
 
 namespace {
 
-class RenovationTest : public ::testing::Test {
+class RenovationTest : public ScreenTest {
  protected:
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
-  }
   QWidget* open(const QString& screen) {
     w = t.ctx().screens().open(screen);
     EXPECT_TRUE(w);
@@ -46,7 +43,6 @@ class RenovationTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   }
 
-  TestContext t;
   QWidget* w = nullptr;
 };
 

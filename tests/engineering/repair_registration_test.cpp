@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "data/store.h"
+#include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 
@@ -29,12 +30,8 @@ bool activate(QWidget* w) {
   return QTest::qWaitForWindowActive(w);
 }
 
-class RepairRegistrationTest : public ::testing::Test {
+class RepairRegistrationTest : public ScreenTest {
  protected:
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
-  }
   QWidget* open(const QString& screen) {
     QWidget* w = t.ctx().screens().open(screen);
     EXPECT_TRUE(w);
@@ -52,8 +49,6 @@ class RepairRegistrationTest : public ::testing::Test {
       if (label != left) typeInto(input(w, label), value);
   }
   Record stored() { return t.store().first(Select("tabwxinfo")).value().value_or(Record()); }
-
-  TestContext t;
 };
 
 TEST_F(RepairRegistrationTest, TheFirstRepairIsWX00001AndStartsAtTheComplaintList) {

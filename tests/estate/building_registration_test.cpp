@@ -15,6 +15,7 @@
 #include "estate/building_registration.h"
 #include "forms/common/browse_window.h"
 #include "forms/common/record_cursor.h"
+#include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 
@@ -23,12 +24,8 @@ using namespace quorvane::test;
 
 namespace {
 
-class BuildingRegistrationTest : public ::testing::Test {
+class BuildingRegistrationTest : public ScreenTest {
  protected:
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
-  }
   void addEstate(const QString& name, const QString& manager = {}) {
     ASSERT_TRUE(t.store().insert("tabxqinfo", {{"小区编号", name}, {"小区名称", name}, {"负责人", manager}}).ok());
   }
@@ -82,7 +79,6 @@ class BuildingRegistrationTest : public ::testing::Test {
     click(entry, "保 存");
   }
 
-  TestContext t;
   BuildingRegistration* chooser = nullptr;
   BuildingEntry* entry = nullptr;
   QTableView* grid = nullptr;

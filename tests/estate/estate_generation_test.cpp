@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "data/store.h"
+#include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 
@@ -15,12 +16,8 @@ using namespace quorvane::test;
 
 namespace {
 
-class EstateGenerationTest : public ::testing::Test {
+class EstateGenerationTest : public ScreenTest {
  protected:
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
-  }
   QWidget* openWith(int from, int to) {
     QWidget* w = t.ctx().screens().open("小区信息生成");
     EXPECT_TRUE(w);
@@ -42,8 +39,6 @@ class EstateGenerationTest : public ::testing::Test {
     for (const Record& r : rows.value()) out << r.value("小区编号").toString();
     return out;
   }
-
-  TestContext t;
 };
 
 TEST_F(EstateGenerationTest, OneToFourOnAnEmptyTableThenTheRegisterOpensOnTheFirst) {

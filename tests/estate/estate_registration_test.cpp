@@ -9,6 +9,7 @@
 
 #include "data/store.h"
 #include "forms/common/picture_box.h"
+#include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 
@@ -17,12 +18,8 @@ using namespace quorvane::test;
 
 namespace {
 
-class EstateRegistrationTest : public ::testing::Test {
+class EstateRegistrationTest : public ScreenTest {
  protected:
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
-  }
   QWidget* open() {
     w = t.ctx().screens().open("小区信息登记");
     EXPECT_TRUE(w);
@@ -45,7 +42,6 @@ class EstateRegistrationTest : public ::testing::Test {
     click(w, "删 除");
   }
 
-  TestContext t;
   QWidget* w = nullptr;
 };
 

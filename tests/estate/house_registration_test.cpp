@@ -15,6 +15,7 @@
 #include "data/store.h"
 #include "estate/house_generation.h"
 #include "estate/house_registration.h"
+#include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 
@@ -26,7 +27,7 @@ namespace {
 // A name that would change the meaning of a query pasted together from it.
 const QString kOddName = QStringLiteral("B' OR '1'='1%");
 
-class HouseRegistrationTest : public ::testing::Test {
+class HouseRegistrationTest : public ScreenTest {
  protected:
   void SetUp() override {
     Store& s = t.store();
@@ -36,10 +37,6 @@ class HouseRegistrationTest : public ::testing::Test {
     for (const auto& [number, name, estate, head] : buildings)
       ASSERT_TRUE(s.insert("tabdlinfo", {{"大楼编号", number}, {"大楼名称", name}, {"所属区域", estate}, {"负责人", head}}).ok());
     ASSERT_TRUE(s.insert("tabfrontage", {{"房屋朝向", "南北"}}).ok());
-  }
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
   }
 
   void addHouse(const QString& estate, const QString& building, const QString& room, const Record& more = {}) {
@@ -104,7 +101,6 @@ class HouseRegistrationTest : public ::testing::Test {
   }
   qint64 houses() { return t.store().count(Select("tabfwinfo")).value(); }
 
-  TestContext t;
   HouseRegistration* chooser = nullptr;
   HouseEntry* e = nullptr;
   QTableView* grid = nullptr;

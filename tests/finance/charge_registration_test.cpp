@@ -272,7 +272,7 @@ TEST_F(ChargeRegistrationTest, AnotherEstateEndsTheHouseChoice) {
   pay(Kind::Water);
   QComboBox* estates = screen->houseChoice()->estateList();
   estates->setCurrentIndex(estates->findText("月亮小区"));
-  EXPECT_FALSE(screen->ownerFlag());
+  EXPECT_FALSE(screen->ownerChosen());
   EXPECT_FALSE(page(Kind::Gas)->payButton()->isEnabled());
   EXPECT_TRUE(page(Kind::Water)->payButton()->isEnabled());  // "保   存"
   click(page(Kind::Water), "保   存");
@@ -312,4 +312,28 @@ TEST_F(ChargeRegistrationTest, HouseKeysAreNotClipped) {
   int house = 0;
   while (fees->model()->headerData(house, Qt::Horizontal).toString() != charges::kHouse) ++house;
   EXPECT_GE(fees->columnWidth(house), fees->fontMetrics().horizontalAdvance(longerKey)) << fees->columnWidth(house);
+}
+
+// The boxes one types into hold as many digits as their fields and the two decimals a page
+// shows, nothing more.
+TEST_F(ChargeRegistrationTest, NumberBoxesHoldTheDigitsOfTheirFields) {
+  open();
+  struct Case {
+    Kind kind;
+    const char* caption;
+    int digits;
+  };
+  for (const Case& c : {Case{Kind::Water, "本月读数", 8}, {Kind::Gas, "实收金额：", 5}, {Kind::Heating, "实收金额：", 5},
+                        {Kind::Other, "应收金额：", 5}, {Kind::Other, "实收金额：", 5}}) {
+    SCOPED_TRACE(c.caption);
+    auto* box = inputAs<NumericBox>(page(c.kind), QString::fromUtf8(c.caption));
+    ASSERT_TRUE(box);
+    const auto accepts = [box](QString text) {
+      int pos = 0;
+      return box->validator()->validate(text, pos) == QValidator::Acceptable;
+    };
+    EXPECT_TRUE(accepts(QString(c.digits, QLatin1Char('9')) + ".99"));
+    EXPECT_FALSE(accepts(QString(c.digits + 1, QLatin1Char('9'))));
+    EXPECT_FALSE(accepts("1.999"));
+  }
 }

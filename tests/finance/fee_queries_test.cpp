@@ -49,7 +49,7 @@ struct FeeQuery {
     GridModel* m = w->results();
     while (m->canFetchMore()) m->fetchMore();
     QStringList list;
-    for (int r = 0; r < m->rowCount(); ++r) list << m->index(r, tableDef(w->spec().table).indexOf(w->spec().key)).data().toString();
+    for (int r = 0; r < m->rowCount(); ++r) list << m->index(r, tableDef(w->config().table).indexOf(w->config().key)).data().toString();
     return list;
   }
 

@@ -61,7 +61,7 @@ class ReceiptTest : public ::testing::Test {
     ASSERT_TRUE(s.update("tabkmsd", equals("科目名称", "水费"), {{"费用标准", 2.5}}).ok());
     ASSERT_TRUE(s.update("tabbdwdy", Condition(), {{"单位名称", "阳光物业管理有限公司"}, {"地址", "滨江路18号"},
                                                    {"电话", "0571-88886666"}}).ok());
-    t.ctx().session().manager = "王五";
+    t.ctx().processValues().operatorName = "王五";
   }
   // Prints the receipt of a charge, opens it and returns its text.
   QString openedReceipt(Kind kind, const QString& number) {

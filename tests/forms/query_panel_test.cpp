@@ -21,7 +21,7 @@ namespace {
 
 const char* styleName(QueryStyle s) { return s == QueryStyle::Keyed ? "keyed" : "plain"; }
 
-QueryScreenSpec chargesSpec(QueryStyle style) {
+QueryScreenConfig chargesConfig(QueryStyle style) {
   return {.caption = "查询测试", .table = "tabsmoney", .style = style, .fields = {"户主姓名", "房间编号"},
           .key = "水表编号", .listLabel = "水费信息列表：", .dateField = "计费终止日期",
           .dateCaption = "按计费终止日期查询："};
@@ -51,7 +51,7 @@ QVector<Charge> owners(const QStringList& names) {
 
 // A query panel on screen, with handles on its inputs.
 struct Panel {
-  explicit Panel(TestContext& t, QueryStyle style) : panel(t.ctx(), chargesSpec(style)), tester(panel.results()) {
+  explicit Panel(TestContext& t, QueryStyle style) : panel(t.ctx(), chargesConfig(style)), tester(panel.results()) {
     panel.show();
     panel.activateWindow();
   }
@@ -335,6 +335,10 @@ TEST(QueryPanel, EveryRefusalShowsItsMessageMovesTheFocusAndKeepsTheGrid) {
     EXPECT_EQ(p.shown(), QStringList({"李四"}));
     QWidget* targets[] = {p.ops(), p.value(), p.start(), p.end(), p.conditionBox()};
     EXPECT_EQ(p.panel.focusWidget(), targets[static_cast<int>(c.focus)]);
+    // As after Tab: what the value box holds is selected, so the next key replaces it.
+    if (c.focus == Target::Value) {
+      EXPECT_EQ(p.value()->selectedText(), p.value()->text());
+    }
   }
 }
 
@@ -385,10 +389,10 @@ TEST(QueryPanel, EveryQueryScreenOpensByNameWithItsOwnCaptions) {
     EXPECT_EQ(fields, i.fields);
     EXPECT_EQ(bool(w->windowFlags() & Qt::WindowMaximizeButtonHint), QString(i.screen) == "保安排班查询");
     // Every field list names fields of the searched table, and the key and date field exist.
-    const TableDef& table = tableDef(w->spec().table);
+    const TableDef& table = tableDef(w->config().table);
     for (const QString& f : i.fields) EXPECT_TRUE(table.field(f)) << f.toStdString();
-    EXPECT_TRUE(table.field(w->spec().key));
-    EXPECT_EQ(table.field(w->spec().dateField)->kind, FieldKind::Date);
+    EXPECT_TRUE(table.field(w->config().key));
+    EXPECT_EQ(table.field(w->config().dateField)->kind, FieldKind::Date);
     w->close();
   }
 }

@@ -102,13 +102,8 @@ TEST(Charges, OtherItemsLeaveOutTheFixedOnesAndAreSorted) {
   TestContext t;
   for (const char* item : {"停车费", "水费附加", "保洁费", "电费滞纳金", "物业费", "煤气费2"})
     ASSERT_TRUE(t.store().insert(charges::kFeeItems, {{charges::kFeeItemName, QString::fromUtf8(item)}}).ok());
-  const QStringList items = charges::otherItems(t.store()).value();
-  EXPECT_EQ(QSet<QString>(items.begin(), items.end()), (QSet<QString>{"停车费", "保洁费", "物业费"}));
-  auto sorted = t.store().select(Select(charges::kFeeItems).orderByText(charges::kFeeItemName)).value();
-  QStringList expected;
-  for (const Record& r : sorted)
-    if (items.contains(r.value(charges::kFeeItemName).toString())) expected << r.value(charges::kFeeItemName).toString();
-  EXPECT_EQ(items, expected);
+  // In the text order: by the strokes of the first character, 物 8, 保 9, 停 11.
+  EXPECT_EQ(charges::otherItems(t.store()).value(), (QStringList{"物业费", "保洁费", "停车费"}));
 }
 
 // Numbers of every kind: the first is prefix + 00001, then the largest + 1.

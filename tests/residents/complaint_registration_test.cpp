@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "data/store.h"
+#include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 
@@ -25,12 +26,8 @@ const QList<std::pair<QString, QString>> kComplete = {
     {"接待员：", "李四"},
 };
 
-class ComplaintRegistrationTest : public ::testing::Test {
+class ComplaintRegistrationTest : public ScreenTest {
  protected:
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
-  }
   QWidget* open() {
     w = t.ctx().screens().open("小区投诉登记");
     EXPECT_TRUE(w);
@@ -55,7 +52,6 @@ class ComplaintRegistrationTest : public ::testing::Test {
     click(w, "保存");
   }
 
-  TestContext t;
   QWidget* w = nullptr;
 };
 

@@ -8,6 +8,7 @@
 
 #include "data/store.h"
 #include "residents/owner_queries.h"
+#include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 
@@ -16,7 +17,7 @@ using namespace quorvane::test;
 
 namespace {
 
-class OwnerQueriesTest : public ::testing::Test {
+class OwnerQueriesTest : public ScreenTest {
  protected:
   void SetUp() override {
     Store& s = t.store();
@@ -34,10 +35,6 @@ class OwnerQueriesTest : public ::testing::Test {
          {std::tuple{"RK00004", "丁", "女", "西苑B1101", "B"}, {"RK00001", "甲", "男", "东苑B1101", "B"},
           {"RK00003", "丙", "女", "东苑B1102", "B"}, {"RK00002", "乙", "女", "东苑B1101", "B"}, {"RK00005", "戊", "女", "东苑C0101", "C"}})
       ASSERT_TRUE(s.insert("tabrkinfo", {{"人口编号", number}, {"姓名", name}, {"性别", sex}, {"房间编号", house}, {"大楼名称", building}}).ok());
-  }
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
   }
   ChooserQueryPanel* open(const QString& name) {
     q = qobject_cast<ChooserQueryPanel*>(t.ctx().screens().open(name));
@@ -72,7 +69,6 @@ class OwnerQueriesTest : public ::testing::Test {
     click(q, "查询");
   }
 
-  TestContext t;
   ChooserQueryPanel* q = nullptr;
 };
 

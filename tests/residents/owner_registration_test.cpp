@@ -18,6 +18,7 @@
 #include "registers/members.h"
 #include "registers/owners.h"
 #include "residents/owner_registration.h"
+#include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 
@@ -38,7 +39,7 @@ const QList<std::pair<QString, QString>> kMember = {
     {"姓    名：", "李小"}, {"性别：", "男"}, {"与户主关系：", "子女"}, {"家庭住址：", "长街1号"}, {"户口所在地：", "长春"},
 };
 
-class OwnerRegistrationTest : public ::testing::Test {
+class OwnerRegistrationTest : public ScreenTest {
  protected:
   void SetUp() override {
     Store& s = t.store();
@@ -49,10 +50,6 @@ class OwnerRegistrationTest : public ::testing::Test {
       ASSERT_TRUE(s.insert(houses::kTable, {{houses::kKey, QStringLiteral("东苑B") + room}, {houses::kEstate, "东苑"},
                                             {houses::kBuilding, "B"}, {houses::kRoom, room}, {houses::kFree, true},
                                             {houses::kState, "空闲"}}).ok());
-  }
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
   }
   OwnerRegistration* open() {
     w = qobject_cast<OwnerRegistration*>(t.ctx().screens().open(kTitle));
@@ -104,7 +101,6 @@ class OwnerRegistrationTest : public ::testing::Test {
   QStringList memberCodes() { return column(ownerWindow()->members(), 4); }
   QVector<Record> all(const QString& table) { return t.store().select(Select(table).orderByRowKey()).value(); }
 
-  TestContext t;
   OwnerRegistration* w = nullptr;
 };
 

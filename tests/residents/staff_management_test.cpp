@@ -13,6 +13,7 @@
 #include "data/store.h"
 #include "forms/common/query_condition_inputs.h"
 #include "residents/staff_management.h"
+#include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 
@@ -35,12 +36,8 @@ const Staff kStaff[] = {
     {"YG00005", "张三丰", "电工", "工程部"},
 };
 
-class StaffManagementTest : public ::testing::Test {
+class StaffManagementTest : public ScreenTest {
  protected:
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
-  }
   void open() {
     w = qobject_cast<StaffManagement*>(t.ctx().screens().open("小区员工管理"));
     ASSERT_TRUE(w);
@@ -94,7 +91,6 @@ class StaffManagementTest : public ::testing::Test {
     return t.store().first(Select(kTable).where(equals("员工编号", number))).value().value_or(Record());
   }
 
-  TestContext t;
   StaffManagement* w = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "data/store.h"
+#include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 
@@ -14,12 +15,8 @@ namespace {
 
 const QString kTitle = "保安排班信息登记";
 
-class RosterRegistrationTest : public ::testing::Test {
+class RosterRegistrationTest : public ScreenTest {
  protected:
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
-  }
   void open() {
     w = t.ctx().screens().open("保安排班管理");
     ASSERT_TRUE(w);
@@ -43,7 +40,6 @@ class RosterRegistrationTest : public ::testing::Test {
     click(w, "保存");
   }
 
-  TestContext t;
   QWidget* w = nullptr;
 };
 

@@ -129,8 +129,8 @@ TEST_F(DesktopTest, TitlePictureChangesTheBackground) {
   title->click();
   EXPECT_EQ(d->backgroundPath(), red);
   EXPECT_EQ(d->background().toImage().pixelColor(0, 0), QColor(Qt::red));
-  EXPECT_FALSE(run.session().rpicture);
-  EXPECT_TRUE(run.session().ppath.isEmpty());
+  EXPECT_FALSE(run.processValues().rpicture);
+  EXPECT_TRUE(run.processValues().ppath.isEmpty());
 
   run.dialogs().expectOpenFile("");  // cancelled: nothing changes
   title->click();
@@ -152,27 +152,27 @@ TEST_F(DesktopTest, PictureChosenBeforeTheLoginShowsWhenTheDesktopOpens) {
   const QString blue = run.writePicture("blue.jpg", Qt::blue);
   run.dialogs().expectOpenFile(blue);
   run.bar("系统管理", "背景设置")->trigger();
-  EXPECT_EQ(run.session().ppath, blue);
-  EXPECT_TRUE(run.session().rpicture);
+  EXPECT_EQ(run.processValues().ppath, blue);
+  EXPECT_TRUE(run.processValues().rpicture);
 
   run.pressLogin();  // first start
   settle();
   ASSERT_NE(run.shell->desktop(), nullptr);
   EXPECT_EQ(run.shell->desktop()->backgroundPath(), blue);
-  EXPECT_FALSE(run.session().rpicture);
+  EXPECT_FALSE(run.processValues().rpicture);
 }
 
 TEST_F(DesktopTest, MenuPictureIsAppliedByTheTimerAndWaitsForAPath) {
   Desktop* d = as(Rights());
-  run.session().rpicture = true;  // no path yet: nothing changes, the flag stays
+  run.processValues().rpicture = true;  // no path yet: nothing changes, the flag stays
   d->applyChosenPicture();
-  EXPECT_TRUE(run.session().rpicture);
+  EXPECT_TRUE(run.processValues().rpicture);
   EXPECT_EQ(d->backgroundPath(), run.ctx().imagePath("mainbg.jpg"));
 
   const QString green = run.writePicture("green.bmp", Qt::green);
   run.dialogs().expectOpenFile(green);
   run.bar("系统管理", "背景设置")->trigger();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !run.session().rpicture; }, 2000));  // the 10 ms timer
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !run.processValues().rpicture; }, 2000));  // the 10 ms timer
   EXPECT_EQ(d->backgroundPath(), green);
 }
 

@@ -58,13 +58,13 @@ TEST(EveryScreen, AMisspelledFieldInAConfigurationIsReportedAtOpening) {
        }},
       {"query fields", "tabsmoney", "计费终至日期",
        [](AppContext& ctx) -> QWidget* {
-         QueryScreenSpec spec;
-         spec.caption = "水费查询管理";
-         spec.table = "tabsmoney";
-         spec.fields = {"水表编号", "户主姓名"};
-         spec.key = "水表编号";
-         spec.dateField = "计费终至日期";
-         return new QueryPanel(ctx, spec);
+         QueryScreenConfig config;
+         config.caption = "水费查询管理";
+         config.table = "tabsmoney";
+         config.fields = {"水表编号", "户主姓名"};
+         config.key = "水表编号";
+         config.dateField = "计费终至日期";
+         return new QueryPanel(ctx, config);
        }},
       {"code-list fields", "tabkmsd", "费用标注",
        [](AppContext& ctx) -> QWidget* {

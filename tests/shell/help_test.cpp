@@ -132,9 +132,9 @@ TEST(HelpBrowser, ScreensUnderTwoDepartmentsShowOneText) {
 TEST(HelpBrowser, ANodeClickLeavesTheComparisonModeExact) {
   Browser b;
   for (QTreeWidgetItem* item : {b.top("经营部"), b.node("系统管理", "权限设置")}) {
-    b.t.ctx().session().compareMode = CompareMode::Prefix;  // as a login leaves it
+    b.t.ctx().processValues().compareMode = CompareMode::Prefix;  // as a login leaves it
     b.clickNode(item);
-    EXPECT_EQ(b.t.ctx().session().compareMode, CompareMode::Exact) << item->text(0).toStdString();
+    EXPECT_EQ(b.t.ctx().processValues().compareMode, CompareMode::Exact) << item->text(0).toStdString();
   }
   EXPECT_TRUE(b.shown().startsWith("   《权限设置》"));
 }

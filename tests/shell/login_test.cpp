@@ -70,9 +70,9 @@ TEST_F(Login, PreselectedAdministratorLogsInWithTheRecordsRights) {
   settle();
   ASSERT_NE(run.shell->desktop(), nullptr);
   EXPECT_FALSE(loginOpen());
-  const Session& s = run.session();
+  const ProcessValues& s = run.processValues();
   EXPECT_EQ(s.purview, 1);
-  EXPECT_EQ(s.manager, "王五");
+  EXPECT_EQ(s.operatorName, "王五");
   EXPECT_EQ(s.rights, (Rights{true, false, true, false, true, false, true}));
   EXPECT_EQ(s.compareMode, CompareMode::Prefix);
 }
@@ -87,7 +87,7 @@ TEST_F(Login, OperatorStoredWithTrailingBlanksIsFound) {
   run.pressLogin();
   settle();
   ASSERT_NE(run.shell->desktop(), nullptr);
-  EXPECT_EQ(run.session().manager.trimmed(), "张三");
+  EXPECT_EQ(run.processValues().operatorName.trimmed(), "张三");
 }
 
 TEST_F(Login, PasswordsAreComparedTrimmedAndWhole) {
@@ -111,9 +111,9 @@ TEST_F(Login, PasswordsAreComparedTrimmedAndWhole) {
     one.pressLogin();
     settle();
     EXPECT_EQ(one.shell->desktop() != nullptr, c.ok);
-    EXPECT_EQ(one.session().rights == Rights::all(), c.ok);
-    EXPECT_EQ(one.session().cn, c.ok ? 0 : 1);
-    EXPECT_EQ(one.session().compareMode, CompareMode::Prefix);
+    EXPECT_EQ(one.processValues().rights == Rights::all(), c.ok);
+    EXPECT_EQ(one.processValues().passwordFailures, c.ok ? 0 : 1);
+    EXPECT_EQ(one.processValues().compareMode, CompareMode::Prefix);
     EXPECT_TRUE(one.dialogs().allShown());
   }
 }
@@ -124,9 +124,9 @@ TEST_F(Login, FirstStartWithNoOperatorsOpensEverything) {
   run.pressLogin();
   settle();
   ASSERT_NE(run.shell->desktop(), nullptr);
-  const Session& s = run.session();
+  const ProcessValues& s = run.processValues();
   EXPECT_EQ(s.purview, 0);
-  EXPECT_TRUE(s.manager.isEmpty());
+  EXPECT_TRUE(s.operatorName.isEmpty());
   EXPECT_EQ(s.rights, Rights::all());
   for (QToolButton* b : run.shell->desktop()->findChildren<QToolButton*>())
     EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
@@ -146,7 +146,7 @@ TEST_F(Login, WithoutAnAdministratorTheEmptyFirstItemAlwaysFails) {
     run.pressLogin();
   }
   EXPECT_EQ(run.shell->desktop(), nullptr);
-  EXPECT_EQ(run.session().cn, 2);
+  EXPECT_EQ(run.processValues().passwordFailures, 2);
   EXPECT_TRUE(loginOpen());
   EXPECT_TRUE(box("密码：")->text().isEmpty());  // Yes empties the password box
 }
@@ -163,8 +163,8 @@ TEST_F(Login, AnOperatorWithAnEmptyNameIsLookedUpLikeAnyOther) {
   run.pressLogin();
   settle();
   ASSERT_NE(run.shell->desktop(), nullptr);
-  EXPECT_EQ(run.session().purview, 2);
-  EXPECT_TRUE(run.session().manager.isEmpty());
+  EXPECT_EQ(run.processValues().purview, 2);
+  EXPECT_TRUE(run.processValues().operatorName.isEmpty());
   EXPECT_TRUE(run.dialogs().allShown());
 }
 
@@ -182,7 +182,7 @@ TEST_F(Login, EnterInThePasswordMovesToTheLoginButtonWhoseEnterPressesIt) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   settle();
   ASSERT_NE(run.shell->desktop(), nullptr);
-  EXPECT_EQ(run.session().manager, "王五");
+  EXPECT_EQ(run.processValues().operatorName, "王五");
 }
 
 TEST_F(Login, ThirdFailureClosesWhateverTheAnswer) {
@@ -202,7 +202,7 @@ TEST_F(Login, ThirdFailureClosesWhateverTheAnswer) {
     EXPECT_TRUE(one.dialogs().allShown());
     EXPECT_EQ(one.shell->login(), nullptr);
     EXPECT_EQ(one.shell->desktop(), nullptr);
-    EXPECT_EQ(one.session().rights, Rights());
+    EXPECT_EQ(one.processValues().rights, Rights());
     EXPECT_EQ(one.enabledBars("经营部"), QStringList{"退出"});
     EXPECT_EQ(one.ended, 0);
   }
@@ -215,7 +215,7 @@ TEST_F(Login, NoAtTheFirstFailureClosesAtOnce) {
   run.dialogs().expect(Box::Question, kTitle, kWrong, false).expect(Box::Exclamation, kTitle, "不要乱来！");
   run.pressLogin();
   EXPECT_FALSE(loginOpen());
-  EXPECT_EQ(run.session().cn, 1);
+  EXPECT_EQ(run.processValues().passwordFailures, 1);
   EXPECT_EQ(run.shell->desktop(), nullptr);
   EXPECT_EQ(run.ended, 0);
 }
@@ -237,7 +237,7 @@ TEST_F(Login, CloseBoxClosesWithoutALoginOrQuestion) {
   run.shell->login()->close();
   EXPECT_FALSE(loginOpen());
   EXPECT_EQ(run.shell->desktop(), nullptr);
-  EXPECT_EQ(run.session().purview, 5);
+  EXPECT_EQ(run.processValues().purview, 5);
   EXPECT_EQ(run.ended, 0);
 }
 

@@ -62,7 +62,7 @@ TEST(MainMenu, EachRightEnablesItsPadWhenThePopUpOpens) {
   run.shell->start();
   for (const Department& holder : departments()) {
     if (!holder.right) continue;
-    run.session().rights = Rights::only(*holder.right);
+    run.processValues().rights = Rights::only(*holder.right);
     for (const MenuPad& pad : menuPads()) {
       QStringList expected;
       for (const MenuBarItem& item : pad.bars)
@@ -77,7 +77,7 @@ TEST(MainMenu, BarsOpenTheirScreensByName) {
   ShellRun run;
   run.addScreens({"设置本单位信息", "关于本软件", "小区信息登记"});
   run.shell->start();
-  run.session().rights = Rights::all();
+  run.processValues().rights = Rights::all();
   run.bar("系统管理", "设置本单位信息")->trigger();
   run.bar("帮助", "关于本软件...")->trigger();
   run.bar("经营部", "小区信息登记")->trigger();
@@ -93,7 +93,7 @@ TEST(MainMenu, BarsOpenTheirScreensByName) {
     EXPECT_EQ(run.openScreenNames().size(), 3);
   }
 
-  run.session().rights = Rights();
+  run.processValues().rights = Rights();
   run.bar("经营部", "大楼信息登记")->trigger();  // dimmed: nothing happens
   EXPECT_EQ(run.openScreenNames().size(), 3);
 }
@@ -103,8 +103,8 @@ TEST(MainMenu, BackgroundSettingCancelledChangesNothing) {
   run.shell->start();
   run.dialogs().expectOpenFile("");
   run.bar("系统管理", "背景设置")->trigger();
-  EXPECT_TRUE(run.session().ppath.isEmpty());
-  EXPECT_FALSE(run.session().rpicture);
+  EXPECT_TRUE(run.processValues().ppath.isEmpty());
+  EXPECT_FALSE(run.processValues().rpicture);
 }
 
 }  // namespace

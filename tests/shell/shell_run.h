@@ -24,7 +24,7 @@ class ShellRun {
 
   AppContext& ctx() { return t.ctx(); }
   RecordingDialogs& dialogs() { return t.dialogs(); }
-  Session& session() { return t.ctx().session(); }
+  ProcessValues& processValues() { return t.ctx().processValues(); }
 
   // Screens that open as plain windows (the real ones are built elsewhere).
   void addScreens(const QStringList& names);

@@ -20,8 +20,8 @@ int visibleLogins() {
 
 TEST(StartUp, MainWindowMenuBarAndStartValues) {
   ShellRun run;
-  run.session().rights = Rights::all();  // left over from anything before: start resets it
-  run.session().compareMode = CompareMode::Prefix;
+  run.processValues().rights = Rights::all();  // left over from anything before: start resets it
+  run.processValues().compareMode = CompareMode::Prefix;
   run.shell->start();
 
   MainWindow& w = run.shell->mainWindow();
@@ -29,7 +29,7 @@ TEST(StartUp, MainWindowMenuBarAndStartValues) {
   EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
   EXPECT_EQ(w.findChild<QStatusBar*>(), nullptr);
   EXPECT_EQ(w.menuBar()->actions().size(), 8);
-  const Session& s = run.session();
+  const ProcessValues& s = run.processValues();
   EXPECT_EQ(s.rights, Rights());
   EXPECT_EQ(s.purview, 5);
   EXPECT_TRUE(s.ppath.isEmpty());

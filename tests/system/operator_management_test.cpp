@@ -11,6 +11,7 @@
 #include "forms/common/record_cursor.h"
 #include "shell/operator_login.h"
 #include "registers/operators.h"
+#include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 #include "system/operator_management.h"
@@ -22,15 +23,11 @@ const QString kScreen = "操作员管理";
 const QString kLevelRefused = "级别1为系统管理员，不能有多个，请重新输入！";
 const QString kAbove4 = "级别不能大于4，请重新输入";
 
-class OperatorManagementTest : public ::testing::Test {
+class OperatorManagementTest : public ScreenTest {
  protected:
   void SetUp() override {
     // Quick hashes: the tests make many passwords.
     t.ctx().screens().add(kScreen, [](AppContext& c) -> QWidget* { return new OperatorManagement(c, HashCost::Minimum); });
-  }
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
   }
   void open() {
     pw = qobject_cast<OperatorManagement*>(t.ctx().screens().open(kScreen));
@@ -96,7 +93,6 @@ class OperatorManagementTest : public ::testing::Test {
     return shown;
   }
 
-  TestContext t;
   QPointer<OperatorManagement> pw;
   OperatorWindow* ops = nullptr;
 };
@@ -265,7 +261,7 @@ TEST_F(OperatorManagementTest, APasswordChangeReachesTheCheckedOperatorAlone) {
   EXPECT_FALSE(button(pw, "修改密码")->isEnabled());
   for (const char* box : {"请输入密码：", "请输入新密码：", "请确认新密码："})
     EXPECT_TRUE(inputAs<QLineEdit>(pw, box)->text().isEmpty()) << box;
-  EXPECT_EQ(t.ctx().session().compareMode, CompareMode::Prefix);
+  EXPECT_EQ(t.ctx().processValues().compareMode, CompareMode::Prefix);
 }
 
 TEST_F(OperatorManagementTest, ThreeFailedChecksCloseTheScreen) {
@@ -277,7 +273,7 @@ TEST_F(OperatorManagementTest, ThreeFailedChecksCloseTheScreen) {
   t.dialogs().expect(Box::Question, kScreen, "操作员错误，请重新输入！");
   check("张", "zs");  // a name is never found by its beginning
   EXPECT_TRUE(inputAs<QComboBox>(pw, "请选择操作员：")->currentText().isEmpty());
-  EXPECT_EQ(t.ctx().session().cn, 2);
+  EXPECT_EQ(t.ctx().processValues().passwordFailures, 2);
   t.dialogs().expect(Box::Question, kScreen, "原密码错误，请重新输入！").expect(Box::Exclamation, "操作失败！", "对不起，您无权修改密码！");
   check("张三", "z");
   ASSERT_TRUE(t.dialogs().allShown());
@@ -301,7 +297,7 @@ TEST_F(OperatorManagementTest, NoToAWrongOldPasswordClosesTheScreenAndASuccessDo
   t.dialogs().expect(Box::Question, kScreen, "原密码错误，请重新输入！", false);
   check("张三", "zs");  // the old password is "n" now
   ASSERT_TRUE(t.dialogs().allShown());
-  EXPECT_EQ(t.ctx().session().cn, 2);
+  EXPECT_EQ(t.ctx().processValues().passwordFailures, 2);
   settle();
   EXPECT_TRUE(pw.isNull());
 }

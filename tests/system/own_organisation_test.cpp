@@ -148,7 +148,7 @@ TEST_F(OwnOrganisationTest, ABusyDatabaseIsReportedAndTheTypedValuesStay) {
 }
 
 TEST_F(OwnOrganisationTest, OpensFromTheSystemPadOfTheMenuBar) {
-  t.ctx().session().rights = Rights::all();
+  t.ctx().processValues().rights = Rights::all();
   QMainWindow main;
   MainMenu menu(t.ctx(), main.menuBar(), &main, [] {});
   QAction* bar = main.menuBar()->findChild<QAction*>(QStringLiteral("设置本单位信息"));

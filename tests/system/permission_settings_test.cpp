@@ -21,6 +21,7 @@
 #include "shell/desktop.h"
 #include "shell/main_menu.h"
 #include "shell/screen_list.h"
+#include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 #include "registers/operators.h"
@@ -39,17 +40,13 @@ Rights of(std::initializer_list<Right> rights) {
   return r;
 }
 
-class PermissionSettingsTest : public ::testing::Test {
+class PermissionSettingsTest : public ScreenTest {
  protected:
   void SetUp() override {
     addOperator(t.store(), "CZY00001", "管理员", "a", "1", Rights::all());
     addOperator(t.store(), "CZY00002", "张三", "b", "4", of({Right::Jls}));
     addOperator(t.store(), "CZY00003", "张三丰", "c", "4", of({Right::Jls}));
     addOperator(t.store(), "CZY00004", "李四", "d", "2", *operators::levelDefaults("2"));
-  }
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
   }
   void open() {
     w = qobject_cast<PermissionSettings*>(t.ctx().screens().open(kScreen));
@@ -89,7 +86,6 @@ class PermissionSettingsTest : public ::testing::Test {
     }
   }
 
-  TestContext t;
   QPointer<PermissionSettings> w;
 };
 
@@ -129,7 +125,7 @@ TEST_F(PermissionSettingsTest, ChoosingAnOperatorEnablesByItsLevel) {
 
 // A level-4 tick is stored alone, for 张三 and not for 张三丰; the running login is untouched.
 TEST_F(PermissionSettingsTest, ALevel4TickIsSavedAloneForTheChosenOperator) {
-  t.ctx().session().rights = of({Right::Sysgl});
+  t.ctx().processValues().rights = of({Right::Sysgl});
   open();
   choose("张三");
   QTest::mouseClick(right("财务部"), Qt::LeftButton);
@@ -142,7 +138,7 @@ TEST_F(PermissionSettingsTest, ALevel4TickIsSavedAloneForTheChosenOperator) {
   EXPECT_FALSE(button(w, "确 定")->isEnabled());
   EXPECT_FALSE(button(w, "取 消")->isEnabled());
   expectPending(false);
-  EXPECT_EQ(t.ctx().session().rights, of({Right::Sysgl}));
+  EXPECT_EQ(t.ctx().processValues().rights, of({Right::Sysgl}));
 }
 
 TEST_F(PermissionSettingsTest, ATypedLevelDecidesWhatIsStored) {
@@ -249,7 +245,7 @@ TEST(SystemScreens, OpenFromTheDesktopListAndTheMenuBar) {
       TestContext t;
       QImage(8, 8, QImage::Format_RGB32).save(t.ctx().imagePath("mainbg.jpg"), "JPG");  // the desktop's background
       addOperator(t.store(), "CZY00001", "管理员", "a", "1", Rights::all());
-      t.ctx().session().rights = Rights::all();
+      t.ctx().processValues().rights = Rights::all();
       QMainWindow main;
       t.ctx().screens().setOwner(&main);
       if (fromMenu) {

@@ -18,6 +18,7 @@
 #include "support/test_context.h"
 #include "support/widgets.h"
 #include "system/permission_settings.h"
+#include "x11/screen_test.h"
 #include "x11/x_session.h"
 
 using namespace quorvane;
@@ -25,23 +26,8 @@ using namespace quorvane::test;
 
 namespace {
 
-class EditorFocusTest : public ::testing::Test {
+class EditorFocusTest : public XScreenTest {
  protected:
-  void SetUp() override {
-    main.setWindowTitle("Quorvane");
-    main.showMaximized();
-    ASSERT_TRUE(x::waitActive(&main));
-    t.ctx().screens().setOwner(&main);
-  }
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
-  }
-  QWidget* open(const QString& screen) {
-    QWidget* w = t.ctx().screens().open(screen);
-    EXPECT_TRUE(w && x::waitActive(w)) << screen.toStdString();
-    return w;
-  }
   // A real click on the button, waited for until it has done what `done` tells. A button that
   // changed its caption under the pointer ("添加" to "保存") is clicked a little aside, as the
   // pointer has to move for the click to be sent.
@@ -55,8 +41,6 @@ class EditorFocusTest : public ::testing::Test {
     return QTest::qWaitFor(done, 3000);
   }
 
-  TestContext t;
-  QMainWindow main;
   QPoint lastClick_;
 };
 

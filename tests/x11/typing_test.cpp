@@ -20,6 +20,7 @@
 #include "residents/owner_registration.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
+#include "x11/screen_test.h"
 #include "x11/x_session.h"
 
 using namespace quorvane;
@@ -29,23 +30,8 @@ namespace {
 
 const QString kHouse = "阳光小区1号楼1101";
 
-class TypingTest : public ::testing::Test {
+class TypingTest : public XScreenTest {
  protected:
-  void SetUp() override {
-    main.setWindowTitle("Quorvane");
-    main.showMaximized();
-    ASSERT_TRUE(x::waitActive(&main));
-    t.ctx().screens().setOwner(&main);
-  }
-  void TearDown() override {
-    t.ctx().screens().closeAll();
-    settle();
-  }
-  QWidget* open(const QString& screen) {
-    QWidget* w = t.ctx().screens().open(screen);
-    EXPECT_TRUE(w && x::waitActive(w)) << screen.toStdString();
-    return w;
-  }
   // A click of the pointer between the digits of a box, as a user aims at it.
   static void clickMiddle(QLineEdit* box) {
     x::click(box, box->rect().center());
@@ -78,8 +64,6 @@ class TypingTest : public ::testing::Test {
                                        {"房间号码", "1101"}, {"房主姓名", "张三"}, {"建筑面积", 80.0}}).ok());
   }
 
-  TestContext t;
-  QMainWindow main;
 };
 
 TEST_F(TypingTest, AClickIntoAZeroRateThenTypingStoresTheTypedRate) {

@@ -18,7 +18,8 @@ BrowseWindow::BrowseWindow(AppContext& ctx, RecordCursor& tableCursor, const QSt
                            const QString& exitCaption)
     : ScreenWindow(ctx, title, WindowButtons::None, owner), cursor_(tableCursor) {
   model_ = new GridModel(ctx.sharedStore(), this);
-  grid_ = makeRecordGrid(ctx, model_, title, this);
+  // A whole table of any size: the grid is told only the rows it shows.
+  grid_ = makeWindowedGrid(ctx, model_, title, this);
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
   grid_->horizontalHeader()->setDefaultSectionSize(110);
   auto* exit = new QPushButton(exitCaption.isEmpty() ? QStringLiteral("退出") + title : exitCaption, this);
@@ -29,11 +30,12 @@ BrowseWindow::BrowseWindow(AppContext& ctx, RecordCursor& tableCursor, const QSt
   layout->addWidget(exit, 0, Qt::AlignRight);
   resize(760, 420);
 
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+  connect(grid_->wholeSelection(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& index) { choose(index.row()); });
   // A click on the row already highlighted (the entry window's navigation put it there) is a
   // choice too, though the current row does not change.
-  connect(grid_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { choose(index.row()); });
+  connect(grid_, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& index) { choose(grid_->windowModel()->offset() + index.row()); });
   connect(exit, &QPushButton::clicked, this, &QWidget::hide);
   setExitButton(exit);
 }
@@ -52,9 +54,8 @@ void BrowseWindow::follow(qint64 rowKey, bool readAgain) {
   const auto done = qScopeGuard([this] { following_ = false; });
   if (readAgain) model_->refresh();
   const int row = rowKey < 0 ? -1 : model_->rowOfRowKey(rowKey);
-  if (row < 0) return grid_->selectionModel()->clear();
-  grid_->selectRow(row);
-  grid_->scrollTo(model_->index(row, 0));
+  if (row < 0) return grid_->clearChoice();
+  grid_->selectWholeRow(row);
 }
 
 void BrowseWindow::choose(int row) {

@@ -3,9 +3,9 @@
 // column per field, headed by the field names, rows fetched as the grid scrolls) and an exit
 // button that hides it. Choosing a row makes that record the table's current record; while it
 // is open the grid follows the entry window (its writes and the record it shows).
+#include "forms/common/grid_window.h"
 #include "forms/common/screen_window.h"
 
-class QTableView;
 class QPushButton;
 
 namespace quorvane {
@@ -28,7 +28,7 @@ class BrowseWindow : public ScreenWindow {
   // table again first when asked (after a write). Only an open window follows; open() reads
   // afresh anyway. The highlight moving here is no choice: the table's current record stays.
   void follow(qint64 rowKey, bool readAgain);
-  QTableView* grid() const { return grid_; }
+  WindowedGrid* grid() const { return grid_; }
   GridModel* model() const { return model_; }
 
  private:
@@ -36,7 +36,7 @@ class BrowseWindow : public ScreenWindow {
 
   RecordCursor& cursor_;
   GridModel* model_;
-  QTableView* grid_;
+  WindowedGrid* grid_;
   bool following_ = false;  // the highlight is being moved by the program, not by the user
 };
 

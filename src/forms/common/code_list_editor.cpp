@@ -124,14 +124,14 @@ void CodeListEditor::build() {
             if (!binding_ && now.isValid()) rowChosen(now.row());
           });
 
-  firstButton_ = new QPushButton(kAdd, this);
-  secondButton_ = new QPushButton(kDelete, this);
-  connect(firstButton_, &QAbstractButton::clicked, this, &CodeListEditor::firstButtonPressed);
-  connect(secondButton_, &QAbstractButton::clicked, this, &CodeListEditor::secondButtonPressed);
+  addOrSaveButton_ = new QPushButton(kAdd, this);
+  deleteOrCancelButton_ = new QPushButton(kDelete, this);
+  connect(addOrSaveButton_, &QAbstractButton::clicked, this, &CodeListEditor::addOrSave);
+  connect(deleteOrCancelButton_, &QAbstractButton::clicked, this, &CodeListEditor::deleteOrCancel);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(firstButton_);
-  buttons->addWidget(secondButton_);
+  buttons->addWidget(addOrSaveButton_);
+  buttons->addWidget(deleteOrCancelButton_);
   buttons->addStretch();
 
   auto* layout = new QVBoxLayout(this);
@@ -144,11 +144,11 @@ QString CodeListEditor::valueText() const { return valueBox_->text().trimmed(); 
 
 void CodeListEditor::setAdding(bool adding) {
   adding_ = adding;
-  firstButton_->setText(adding ? kSave : kAdd);
-  secondButton_->setText(adding ? kCancel : kDelete);
+  addOrSaveButton_->setText(adding ? kSave : kAdd);
+  deleteOrCancelButton_->setText(adding ? kCancel : kDelete);
 }
 
-void CodeListEditor::firstButtonPressed() {
+void CodeListEditor::addOrSave() {
   writePending();
   if (adding_) {  // 保 存: the value is already in the entry; nothing is checked
     setAdding(false);
@@ -172,7 +172,7 @@ void CodeListEditor::firstButtonPressed() {
   giveFocus(valueBox_);
 }
 
-void CodeListEditor::secondButtonPressed() {
+void CodeListEditor::deleteOrCancel() {
   writePending();
   const QString value = valueText();
   if (adding_) {  // 取 消: delete by value, without a message

@@ -86,8 +86,10 @@ class CodeListEditor : public ScreenWindow {
   };
 
   void build();
-  void firstButtonPressed();
-  void secondButtonPressed();
+  // The first button: "添 加", or "保 存" while adding.
+  void addOrSave();
+  // The second button: "删 除", or "取 消" while adding.
+  void deleteOrCancel();
   void setAdding(bool adding);
   void bind(const std::optional<Record>& entry);
   void showCurrentInGrid();
@@ -112,8 +114,8 @@ class CodeListEditor : public ScreenWindow {
   QLineEdit* valueBox_ = nullptr;
   QVector<BoundTick> ticks_;
   QVector<BoundNumber> numbers_;
-  QAbstractButton* firstButton_ = nullptr;
-  QAbstractButton* secondButton_ = nullptr;
+  QAbstractButton* addOrSaveButton_ = nullptr;
+  QAbstractButton* deleteOrCancelButton_ = nullptr;
   Record shown_;          // the current entry as last read or written
   qint64 current_ = -1;   // row key of the current entry; -1 when the list is empty
   bool adding_ = false;

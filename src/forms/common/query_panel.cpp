@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include "forms/common/focus.h"
 #include "forms/common/record_grid.h"
 #include "shell/core/app_context.h"
 
@@ -19,41 +20,41 @@ QLabel* captionFor(const QString& caption, QWidget* buddy, QWidget* parent) {
 
 }  // namespace
 
-QueryPanel::QueryPanel(AppContext& ctx, QueryScreenSpec spec, QWidget* parent)
-    : ScreenWindow(ctx, spec.caption, spec.maximisable ? WindowButtons::CloseAndMaximise : WindowButtons::Close,
+QueryPanel::QueryPanel(AppContext& ctx, QueryScreenConfig config, QWidget* parent)
+    : ScreenWindow(ctx, config.caption, config.maximisable ? WindowButtons::CloseAndMaximise : WindowButtons::Close,
                    parent),
-      spec_(std::move(spec)),
-      table_(tableDef(spec_.table)),
+      config_(std::move(config)),
+      table_(tableDef(config_.table)),
       model_(new GridModel(ctx.sharedStore(), this)) {
   const int year = ctx_.clock().today().year();
   // Every field the screen names must be one of its table's: a misspelling is said at opening.
-  QStringList named = spec_.fields;
-  for (const QString& f : {spec_.key, spec_.dateField})
+  QStringList named = config_.fields;
+  for (const QString& f : {config_.key, config_.dateField})
     if (!f.isEmpty()) named << f;
   if (StoreStatus s = checkFieldNames(table_, named); !s) ctx_.reportError(this, s.error());
 
-  grid_ = makeRecordGrid(ctx, model_, spec_.listLabel, this, QAbstractItemView::ExtendedSelection);
+  grid_ = makeWindowedGrid(ctx, model_, config_.listLabel, this, QAbstractItemView::ExtendedSelection);
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-  listLabel_ = captionFor(spec_.listLabel, grid_, this);
+  listLabel_ = captionFor(config_.listLabel, grid_, this);
 
   searchButton_ = new QPushButton(QStringLiteral("查询"), this);
   exitButton_ = new QPushButton(QStringLiteral("退出"), this);
-  if (spec_.conditionOnly) {
+  if (config_.conditionOnly) {
     // The condition inputs alone, always enabled.
     conditionLabel_ = new QLabel(QStringLiteral("查询条件："), this);
-    condition_ = new QueryConditionInputs(spec_.fields, kOperatorsAfterDates, this);
+    condition_ = new QueryConditionInputs(config_.fields, kOperatorsAfterDates, this);
     conditionLabel_->setBuddy(condition_->fieldList());
     buildConditionOnlyLayout();
   } else {
     conditionBox_ = new QCheckBox(QStringLiteral("请选择查询条件："), this);
-    condition_ = new QueryConditionInputs(spec_.fields, kOperatorsAtOpening, this);
+    condition_ = new QueryConditionInputs(config_.fields, kOperatorsAtOpening, this);
     condition_->setActive(false);
 
-    dateBox_ = new QCheckBox(spec_.dateCaption, this);
+    dateBox_ = new QCheckBox(config_.dateCaption, this);
     start_ = new DateBox(year, this);
     end_ = new DateBox(year, this);
-    startLabel_ = captionFor(spec_.startLabel, start_, this);
-    endLabel_ = captionFor(spec_.endLabel, end_, this);
+    startLabel_ = captionFor(config_.startLabel, start_, this);
+    endLabel_ = captionFor(config_.endLabel, end_, this);
     start_->setEnabled(false);
     end_->setEnabled(false);
     buildLayout();
@@ -63,7 +64,7 @@ QueryPanel::QueryPanel(AppContext& ctx, QueryScreenSpec spec, QWidget* parent)
   connect(searchButton_, &QPushButton::clicked, this, &QueryPanel::search);
   connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
 
-  if (spec_.conditionOnly) {
+  if (config_.conditionOnly) {
     // Empty until the first search or choice: the columns are there, no record is.
     clearResults();
     sizeColumns();
@@ -134,29 +135,29 @@ void QueryPanel::buildConditionOnlyLayout() {
 
 void QueryPanel::clearResults() {
   // A selection that matches no record keeps the columns and their headers.
-  model_->setSelection(Select(table_).where(equalsAny(table_.key.isEmpty() ? spec_.key : table_.key, {})));
+  model_->setSelection(Select(table_).where(equalsAny(table_.key.isEmpty() ? config_.key : table_.key, {})));
 }
 
 void QueryPanel::conditionToggled(bool on) {
   condition_->setActive(on);
-  if (on) condition_->fieldList()->setFocus();
-  else dateBox_->setFocus();
+  if (on) giveFocus(condition_->fieldList());
+  else giveFocus(dateBox_);
 }
 
 void QueryPanel::dateToggled(bool on) {
   start_->setEnabled(on);
   end_->setEnabled(on);
   condition_->setOperators(on ? kOperatorsWithDates : kOperatorsAfterDates);
-  if (on) start_->setFocus();
+  if (on) giveFocus(start_);
 }
 
 QueryInputs QueryPanel::inputs() const {
   QueryInputs in;
-  in.conditionOn = spec_.conditionOnly || conditionBox_->isChecked();
+  in.conditionOn = config_.conditionOnly || conditionBox_->isChecked();
   in.field = condition_->field();
   in.op = condition_->op();
   in.value = condition_->value();
-  if (spec_.conditionOnly) return in;
+  if (config_.conditionOnly) return in;
   in.dateOn = dateBox_->isChecked();
   in.start = start_->date();
   in.end = end_->date();
@@ -166,7 +167,7 @@ QueryInputs QueryPanel::inputs() const {
 void QueryPanel::search() {
   // The search for all records shows an empty result without a message in the keyed style and
   // in the condition-only variant.
-  const QueryRules rules{spec_.style, spec_.dateField, spec_.style == QueryStyle::Keyed || spec_.conditionOnly};
+  const QueryRules rules{config_.style, config_.dateField, config_.style == QueryStyle::Keyed || config_.conditionOnly};
   const QueryOutcome outcome = planQuery(rules, inputs());
   if (const auto* refusal = std::get_if<QueryRefusal>(&outcome)) {
     refuse(*refusal);
@@ -175,7 +176,7 @@ void QueryPanel::search() {
   const QueryPlan& plan = std::get<QueryPlan>(outcome);
   Select selection(table_);
   selection.where(plan.where);
-  if (plan.byKey) selection.orderByKey(spec_.key);
+  if (plan.byKey) selection.orderByKey(config_.key);
   // A failed reading has been reported and leaves the previous result: it is not "no record".
   if (!showResult(selection)) return;
   // The grid holds the first page at once: no rows there means no record matched.
@@ -193,7 +194,7 @@ void QueryPanel::refuse(const QueryRefusal& refusal) {
     case QueryFocus::EndDate: target = end_; break;
     case QueryFocus::ConditionBox: target = conditionBox_; break;
   }
-  if (target) target->setFocus();
+  giveFocus(target);
 }
 
 bool QueryPanel::showResult(const Select& selection) { return model_->setSelection(selection); }

@@ -1,7 +1,7 @@
 #pragma once
 // The query panel: a read-only grid over one table, a condition (field, operator, value) and a
 // range of dates over one date field, each behind its own check box, and "查询" / "退出".
-// A query screen states only what differs from one screen to the next (QueryScreenSpec).
+// A query screen states only what differs from one screen to the next (QueryScreenConfig).
 // The condition-only variant has no check boxes and no date range: the condition inputs are
 // always enabled under "查询条件：", the grid is empty at opening, and the screen may put a
 // chooser of its own beside the grid (sideLayout()) and show selections of its own.
@@ -15,6 +15,7 @@
 
 #include "data/grid_model.h"
 #include "data/query.h"
+#include "forms/common/grid_window.h"
 #include "forms/common/inputs.h"
 #include "forms/common/query_condition_inputs.h"
 #include "forms/common/query_search.h"
@@ -24,7 +25,7 @@ namespace quorvane {
 
 class AppContext;
 
-struct QueryScreenSpec {
+struct QueryScreenConfig {
   QString caption;      // window title
   QString table;
   QueryStyle style = QueryStyle::Keyed;
@@ -43,11 +44,12 @@ struct QueryScreenSpec {
 class QueryPanel : public ScreenWindow {
   Q_OBJECT
  public:
-  QueryPanel(AppContext& ctx, QueryScreenSpec spec, QWidget* parent = nullptr);
+  QueryPanel(AppContext& ctx, QueryScreenConfig config, QWidget* parent = nullptr);
 
-  const QueryScreenSpec& spec() const { return spec_; }
+  const QueryScreenConfig& config() const { return config_; }
   GridModel* results() const { return model_; }
-  QTableView* grid() const { return grid_; }
+  // Told only the rows it shows: a result of millions of charges costs the screen a screenful.
+  WindowedGrid* grid() const { return grid_; }
   QueryConditionInputs* conditionInputs() const { return condition_; }
 
   // The "查询" button's work.
@@ -73,11 +75,11 @@ class QueryPanel : public ScreenWindow {
   bool showResult(const Select& selection);
   void sizeColumns();
 
-  QueryScreenSpec spec_;
+  QueryScreenConfig config_;
   const TableDef& table_;
   GridModel* model_;
   QLabel* listLabel_;
-  QTableView* grid_;
+  WindowedGrid* grid_;
   QCheckBox* conditionBox_ = nullptr;
   QueryConditionInputs* condition_;
   QLabel* conditionLabel_ = nullptr;
@@ -91,12 +93,12 @@ class QueryPanel : public ScreenWindow {
   QPushButton* exitButton_;
 };
 
-// A query screen defined by its QueryScreenSpec alone:
+// A query screen defined by its QueryScreenConfig alone:
 // QUORVANE_SCREEN(screen::kWaterChargeQuery, QueryScreen<waterChargeQuery>)
-template <QueryScreenSpec (*Spec)()>
+template <QueryScreenConfig (*Config)()>
 class QueryScreen : public QueryPanel {
  public:
-  explicit QueryScreen(AppContext& ctx) : QueryPanel(ctx, Spec()) {}
+  explicit QueryScreen(AppContext& ctx) : QueryPanel(ctx, Config()) {}
 };
 
 }  // namespace quorvane

@@ -5,11 +5,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/store.h"
 #include "forms/common/browse_window.h"
+#include "forms/common/editor_commands.h"
 #include "forms/common/focus.h"
 #include "forms/common/picture_box.h"
 #include "forms/common/record_cursor.h"
+#include "forms/common/six_button_commands.h"
+#include "forms/common/toggling_commands.h"
 #include "forms/common/value_lists.h"
 #include "registers/field_values.h"
 #include "registers/records.h"
@@ -18,11 +20,6 @@
 namespace quorvane {
 namespace {
 
-QString spaced(const QString& caption, bool spacedCaptions) {
-  return spacedCaptions && caption.size() == 2 ? caption.left(1) + QLatin1Char(' ') + caption.right(1) : caption;
-}
-
-const QString kSaved = QStringLiteral("数据保存完毕！");
 const QString kSucceeded = QStringLiteral("操作成功！");
 
 }  // namespace
@@ -45,7 +42,7 @@ RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* 
   inputs_ = new RecordInputs(ctx, table_, config_.frameCaption, config_.inputs, this);
   auto* commands = new QGroupBox(this);
   buildCommands(commands);
-  setExitButton(exit_);  // a close by the window manager leaves as the exit button does
+  setExitButton(commands_->exitButton());  // a close by the window manager leaves as the exit button does
   navigation_ = new NavigationGroup(ctx, {config_.navigationCaptions, !config_.deviations.previousWithoutBox}, this);
   navigation_->setCursor(tableCursor_);
   connect(navigation_, &NavigationGroup::stepped, this, [this] {
@@ -53,8 +50,9 @@ RecordEditor::RecordEditor(AppContext& ctx, RecordEditorConfig config, QWidget* 
     showRecord();
     followInBrowse(false);
   });
-  connect(navigation_, &NavigationGroup::heldStep, this, &RecordEditor::stepHeld);
-  if (config_.deviations.endWithoutRecordClosesModify) connect(navigation_, &NavigationGroup::endWithoutRecord, this, &RecordEditor::stepHeld);
+  connect(navigation_, &NavigationGroup::heldStep, this, &RecordEditor::turnOffModifyAndDelete);
+  if (config_.deviations.endWithoutRecordClosesModify) connect(navigation_, &NavigationGroup::endWithoutRecord, this,
+            &RecordEditor::turnOffModifyAndDelete);
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(commands);
@@ -93,33 +91,11 @@ void RecordEditor::setInputsArea(QWidget* area) {
 
 void RecordEditor::buildCommands(QWidget* box) {
   auto* row = new QHBoxLayout(box);
-  auto make = [&](const QString& caption, void (RecordEditor::*slot)()) {
-    auto* b = new QPushButton(caption, box);
-    b->setAutoDefault(false);
-    row->addWidget(b);
-    connect(b, &QPushButton::clicked, this, slot);
-    return b;
-  };
-  const bool sp = config_.spacedCaptions;
-  if (config_.style == EditorStyle::Toggling) {
-    add_ = make(spaced(QStringLiteral("添加"), sp), &RecordEditor::add);
-    modify_ = make(spaced(QStringLiteral("修改"), sp), &RecordEditor::modify);
-    delete_ = make(spaced(QStringLiteral("删除"), sp), &RecordEditor::remove);
-    browseButton_ = make(QStringLiteral("浏览"), &RecordEditor::browse);
-  } else {
-    add_ = make(QStringLiteral("添加"), &RecordEditor::add);
-    save_ = make(QStringLiteral("保存"), &RecordEditor::save);
-    cancel_ = make(QStringLiteral("取消"), &RecordEditor::cancel);
-    modify_ = make(QStringLiteral("修改"), &RecordEditor::modify);
-    delete_ = make(QStringLiteral("删除"), &RecordEditor::remove);
-  }
-  exit_ = make(config_.exitCaption, &RecordEditor::exitScreen);
-  for (const ExtraButton& extra : config_.extraButtons) {
-    auto* b = new QPushButton(extra.caption, box);
-    b->setAutoDefault(false);
-    row->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this, clicked = extra.clicked] { clicked(*this); });
-  }
+  if (config_.style == EditorStyle::Toggling) commands_ = std::make_unique<TogglingCommands>(*this);
+  else commands_ = std::make_unique<SixButtonCommands>(*this);
+  commands_->build(box, row);
+  for (const ExtraButton& extra : config_.extraButtons)
+    addCommandButton(box, row, extra.caption, [this, clicked = extra.clicked] { clicked(*this); });
 }
 
 void RecordEditor::readListFeeds() {
@@ -141,32 +117,31 @@ void RecordEditor::setNotFound(bool notFound) {
   notFound_ = notFound;
   navigation_->setHeld(notFound);
   if (!notFound) return;
-  modify_->setEnabled(false);
-  delete_->setEnabled(false);
+  turnOffModifyAndDelete();
   navigation_->setEnabled(false);
 }
 
-void RecordEditor::stepHeld() {
-  modify_->setEnabled(false);
-  delete_->setEnabled(false);
+void RecordEditor::turnOffModifyAndDelete() {
+  commands_->modifyButton()->setEnabled(false);
+  commands_->deleteButton()->setEnabled(false);
 }
 
 void RecordEditor::showBrowsing() {
   setMode(Mode::Browsing);
-  modify_->setEnabled(true);
-  delete_->setEnabled(true);
+  commands_->modifyButton()->setEnabled(true);
+  commands_->deleteButton()->setEnabled(true);
   navigation_->setEnabled(true);
   navigation_->enableAll();
 }
 
 QPushButton* RecordEditor::commandButton(const QString& caption) const {
-  for (QPushButton* b : {add_, modify_, save_, cancel_, delete_, browseButton_, exit_})
-    if (b && b->text() == caption) return b;
+  for (QPushButton* b : commands_->buttons())
+    if (b->text() == caption) return b;
   return nullptr;
 }
 
 StoreResult<bool> RecordEditor::showSelection(const Condition& where, const QString& orderField) {
-  auto any = ctx_.store().exists(table_.name, where);
+  auto any = records::exists(ctx_.store(), table_, where);
   if (!any || !any.value()) return any;
   if (editing_) cancel();  // a new selection ends an unfinished entry; nothing is saved
   if (!selection_) selection_ = new RecordCursor(ctx_.store(), table_, this);
@@ -232,7 +207,7 @@ void RecordEditor::focusInput(const QString& field) {
   giveFocus(inputs_->input(field.isEmpty() ? inputs_->fields().value(0) : field));
 }
 
-QWidget* RecordEditor::saveButton() const { return config_.style == EditorStyle::Toggling ? add_ : save_; }
+QWidget* RecordEditor::saveButton() const { return commands_->saveButton(); }
 
 // Where PageDown in an edit box goes: the screen's target input (a picture's "追加图片"), or save.
 QWidget* RecordEditor::pageDownTarget() const {
@@ -245,23 +220,8 @@ QWidget* RecordEditor::pageDownTarget() const {
 
 void RecordEditor::setMode(Mode mode) {
   mode_ = mode;
-  const bool browsing = mode == Mode::Browsing;
-  if (config_.style == EditorStyle::Toggling) {
-    const bool sp = config_.spacedCaptions;
-    add_->setText(spaced(browsing ? QStringLiteral("添加") : QStringLiteral("保存"), sp));
-    modify_->setText(spaced(browsing ? QStringLiteral("修改") : QStringLiteral("取消"), sp));
-    delete_->setEnabled(browsing);
-    browseButton_->setEnabled(browsing);
-  } else {
-    add_->setEnabled(browsing);
-    save_->setEnabled(!browsing);
-    cancel_->setEnabled(!browsing);
-    modify_->setEnabled(browsing);
-    delete_->setEnabled(browsing);
-    exit_->setEnabled(browsing || (mode == Mode::Adding ? config_.exitWhileAdding : config_.exitWhileModifying));
-  }
-  const bool whileAdding = config_.navigateWhileAdding.value_or(config_.style == EditorStyle::Toggling);
-  const bool navigate = browsing || (mode == Mode::Adding ? whileAdding : config_.navigateWhileModifying);
+  commands_->showMode(mode);
+  const bool navigate = mode != Mode::Adding || config_.navigateWhileAdding.value_or(commands_->navigatesWhileAdding());
   if (!navigate) {
     navigation_->setEnabled(false);
   } else if (!navigation_->isEnabled()) {
@@ -296,10 +256,10 @@ void RecordEditor::leaveEditing() {
 // --- operations ---
 
 void RecordEditor::add() {
-  if (config_.style == EditorStyle::Toggling && mode_ != Mode::Browsing) return save();
+  if (commands_->toggles() && mode_ != Mode::Browsing) return save();
   QString number;
   if (config_.key == KeyProduction::Generated) {
-    auto next = ctx_.store().nextNumber(table_, config_.prefix);
+    auto next = records::nextNumber(ctx_.store(), table_, config_.prefix);
     if (!next) return fail(next.error());
     number = next.value();
   }
@@ -316,7 +276,7 @@ void RecordEditor::add() {
 }
 
 void RecordEditor::modify() {
-  if (config_.style == EditorStyle::Toggling && mode_ != Mode::Browsing) return cancel();
+  if (commands_->toggles() && mode_ != Mode::Browsing) return cancel();
   enterEditing(Mode::Modifying);
   if (!config_.firstModifyInput.isEmpty()) return focusInput(config_.firstModifyInput);
   for (const QString& f : inputs_->fields())
@@ -346,11 +306,10 @@ bool RecordEditor::readInputs(Record& values) {
 }
 
 void RecordEditor::save() {
-  if (mode_ == Mode::Browsing && config_.style == EditorStyle::Toggling) return;
+  if (mode_ == Mode::Browsing && commands_->toggles()) return;
   Record values;
   if (!readInputs(values)) return;
-  if (config_.style == EditorStyle::Toggling) saveToggling(values);
-  else saveSixButton(values);
+  commands_->save(values);
 }
 
 bool RecordEditor::missingRequired(const Record& values) const {
@@ -373,7 +332,7 @@ std::optional<RecordEditor::Written> RecordEditor::insertIfNew(Record values) {
 }
 
 StoreResult<qint64> RecordEditor::insertRecord(const Record& values) {
-  return ctx_.store().insert(table_.name, recordToInsert(values));
+  return records::insert(ctx_.store(), table_, recordToInsert(values));
 }
 
 StoreStatus RecordEditor::updateRecord(const QString& keyValue, const Record& values) {
@@ -414,37 +373,6 @@ bool RecordEditor::writeRecord(const Record& values, const QString& question, co
   return true;
 }
 
-void RecordEditor::saveToggling(const Record& values) {
-  const Mode was = mode_;
-  setMode(Mode::Browsing);
-  if (missingRequired(values)) {
-    ctx_.dialogs().exclamation(this, QStringLiteral("操作失败"), QStringLiteral("请将信息填完整！"));
-  } else if (!writeRecord(values, QStringLiteral("信息已修改，确定要保存吗？"), kSaved, kSaved)) {
-    return setMode(was);
-  }
-  savingEnded();
-}
-
-void RecordEditor::saveSixButton(const Record& values) {
-  if (const OwnSave own = saveWithoutQuestion(values); own != OwnSave::NotMine) {
-    if (own == OwnSave::Failed) return;
-    savingEnded();
-    return;
-  }
-  if (!ctx_.dialogs().question(this, questionTitle(), QStringLiteral("确定要保存吗？"))) {
-    setMode(Mode::Browsing);  // the inputs stay open with their values
-    return;
-  }
-  if (values.value(table_.key).toString().isEmpty()) {
-    ctx_.dialogs().exclamation(this, QStringLiteral("操作失败！"), config_.emptyKeyMessage);
-  } else if (refusesValues(values)) {
-    // refused: the screen has said why; the editing ends below with nothing written
-  } else if (!writeRecord(values, config_.existsQuestion, QStringLiteral("数据保存完毕"), QStringLiteral("数据修改完毕"))) {
-    return;
-  }
-  savingEnded();
-}
-
 void RecordEditor::closeEvent(QCloseEvent* event) {
   if (browse_) browse_->hide();  // the browse window goes with its entry window
   ScreenWindow::closeEvent(event);
@@ -457,7 +385,7 @@ void RecordEditor::remove() {
       ctx_.dialogs().exclamation(this, questionTitle(), m);
     return;
   }
-  if (auto r = ctx_.store().removeWithBlanks(table_.name, table_.key, shownKey); !r) return fail(r.error());
+  if (auto r = records::remove(ctx_.store(), table_, shownKey); !r) return fail(r.error());
   if (auto r = tableCursor_->reload(); !r) fail(r.error());
   shown_ = tableCursor_;
   showRecord();

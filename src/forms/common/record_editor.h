@@ -3,10 +3,12 @@
 // table at a time in its inputs, adds, modifies, saves, deletes and browses records, and steps
 // through the table (or a selection of it) with its navigation group. A screen states only its
 // variation points in a RecordEditorConfig and overrides the few hooks below for its own
-// deviations; everything else happens here.
+// deviations; everything else happens here. The buttons of the configured style, their states and
+// the way "保存" goes belong to the style's command group (forms/common/editor_commands.h).
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "forms/common/browse_window.h"
@@ -19,6 +21,7 @@ class QPushButton;
 namespace quorvane {
 
 class BrowseWindow;
+class EditorCommands;
 class RecordCursor;
 struct StoreError;
 
@@ -74,7 +77,7 @@ struct RecordEditorConfig {
   NavigationGroup::Captions navigationCaptions = NavigationGroup::Captions::Words;
 
   QString frameCaption;  // caption of the frame around the inputs
-  QVector<InputSpec> inputs;
+  QVector<InputConfig> inputs;
   QVector<ListFeed> listFeeds;
 
   KeyProduction key = KeyProduction::Typed;
@@ -88,9 +91,9 @@ struct RecordEditorConfig {
   bool leaveMemoToTarget = false;  // leaving the edit box goes there as well
 
   // Navigation while adding: unset, the style's state table decides (on in the toggling
-  // style, off in the six-button style); a screen may state otherwise.
+  // style, off in the six-button style); a screen may state otherwise. It stays on while
+  // modifying.
   std::optional<bool> navigateWhileAdding;
-  bool navigateWhileModifying = true;
 
   // six-button style
   QString emptyKeyMessage;  // "员工编号不能为空"
@@ -186,6 +189,9 @@ class RecordEditor : public ScreenWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The command groups run their state table and save flow on the editor's own steps.
+  friend class TogglingCommands;
+  friend class SixButtonCommands;
   struct Written;
   void buildCommands(QWidget* box);
   // Shows the current record of the selection (true) or of the table itself (false).
@@ -199,8 +205,6 @@ class RecordEditor : public ScreenWindow {
   void leaveEditing();
   void savingEnded();
   void navigationAfterWrite();
-  void saveToggling(const Record& values);
-  void saveSixButton(const Record& values);
   std::optional<Written> insertIfNew(Record values);
   bool writeRecord(const Record& values, const QString& question, const QString& saved, const QString& changed);
   bool overwrite(qint64 rowKey, const QString& key, const Record& values);
@@ -215,7 +219,9 @@ class RecordEditor : public ScreenWindow {
   // Back in the entry window from another window: the lists are read again and, unless the
   // screen says otherwise, the current record is shown again.
   void cameBack();
-  void stepHeld();
+  // A navigation step that moved nothing (held, or at the end with no record): "修改" and
+  // "删除" go off.
+  void turnOffModifyAndDelete();
 
   RecordEditorConfig config_;
   const TableDef& table_;
@@ -226,13 +232,7 @@ class RecordEditor : public ScreenWindow {
   RecordInputs* inputs_;
   NavigationGroup* navigation_;
   QPointer<BrowseWindow> browse_;
-  QPushButton* add_ = nullptr;
-  QPushButton* modify_ = nullptr;
-  QPushButton* save_ = nullptr;
-  QPushButton* cancel_ = nullptr;
-  QPushButton* delete_ = nullptr;
-  QPushButton* browseButton_ = nullptr;
-  QPushButton* exit_ = nullptr;
+  std::unique_ptr<EditorCommands> commands_;  // the style's buttons, state table and save flow
   bool notFound_ = false;
   Mode mode_ = Mode::Browsing;
   bool editing_ = false;

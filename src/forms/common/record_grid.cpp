@@ -12,10 +12,11 @@
 
 namespace quorvane {
 
-QTableView* makeRecordGrid(AppContext& ctx, GridModel* model, const QString& name, QWidget* parent,
-                           QAbstractItemView::SelectionMode mode) {
-  auto* grid = new QTableView(parent);
-  grid->setModel(model);
+namespace {
+
+// What every record grid shares; `rows` is the scroll bar that moves over the result's rows.
+void equip(AppContext& ctx, QTableView* grid, GridModel* model, QScrollBar* rows, const QString& name,
+           QAbstractItemView::SelectionMode mode) {
   grid->setAccessibleName(name);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -26,12 +27,28 @@ QTableView* makeRecordGrid(AppContext& ctx, GridModel* model, const QString& nam
     ctx.reportError(grid->window(), StoreError{StoreError::Kind::Other, message});
   });
   // After a failed read the grid reads again when the user scrolls, not on every repaint.
-  QObject::connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, grid, [grid, model](int value) {
+  QObject::connect(rows, &QScrollBar::valueChanged, grid, [grid, model, rows](int value) {
     model->retry();
-    if (value == grid->verticalScrollBar()->maximum() && model->canFetchMore()) model->fetchMore();
+    if (value == rows->maximum() && model->canFetchMore()) model->fetchMore();
     grid->viewport()->update();
   });
   offerExport(ctx, grid, model);
+}
+
+}  // namespace
+
+QTableView* makeRecordGrid(AppContext& ctx, GridModel* model, const QString& name, QWidget* parent,
+                           QAbstractItemView::SelectionMode mode) {
+  auto* grid = new QTableView(parent);
+  grid->setModel(model);
+  equip(ctx, grid, model, grid->verticalScrollBar(), name, mode);
+  return grid;
+}
+
+WindowedGrid* makeWindowedGrid(AppContext& ctx, GridModel* model, const QString& name, QWidget* parent,
+                               QAbstractItemView::SelectionMode mode) {
+  auto* grid = new WindowedGrid(model, parent);
+  equip(ctx, grid, model, grid->rowBar(), name, mode);
   return grid;
 }
 

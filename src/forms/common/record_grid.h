@@ -6,6 +6,8 @@
 // scrolling reads it again.
 #include <QTableView>
 
+#include "forms/common/grid_window.h"
+
 namespace quorvane {
 
 class AppContext;
@@ -13,6 +15,10 @@ class GridModel;
 
 QTableView* makeRecordGrid(AppContext& ctx, GridModel* model, const QString& name, QWidget* parent,
                            QAbstractItemView::SelectionMode mode = QAbstractItemView::SingleSelection);
+
+// The same grid told only the rows it shows, for results of any size (see grid_window.h).
+WindowedGrid* makeWindowedGrid(AppContext& ctx, GridModel* model, const QString& name, QWidget* parent,
+                               QAbstractItemView::SelectionMode mode = QAbstractItemView::SingleSelection);
 
 // Keeps a column as wide as the longest text among the rows read at each refill (and its header).
 // The width is summed from each character's advance, kept per character, instead of laying out

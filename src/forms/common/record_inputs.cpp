@@ -19,61 +19,61 @@ namespace {
 const QVariant kOutsideList = QStringLiteral("outside the list");
 }  // namespace
 
-RecordInputs::RecordInputs(AppContext& ctx, const TableDef& table, const QString& caption, const QVector<InputSpec>& specs,
+RecordInputs::RecordInputs(AppContext& ctx, const TableDef& table, const QString& caption, const QVector<InputConfig>& configs,
                            QWidget* parent)
     : QGroupBox(caption, parent), ctx_(ctx), table_(table) {
   auto* grid = new QGridLayout(this);
   grid->setHorizontalSpacing(8);
   QMap<int, int> nextRow;
-  for (const InputSpec& spec : specs) {
-    const FieldDef* field = table.field(spec.field);
+  for (const InputConfig& config : configs) {
+    const FieldDef* field = table.field(config.field);
     if (!field) {
       // A programming error: the screen opens without that input and says so at once.
-      ctx_.reportError(parent, checkFieldNames(table, {spec.field}).error());
+      ctx_.reportError(parent, checkFieldNames(table, {config.field}).error());
       continue;
     }
-    QWidget* w = make(spec, *field);
-    auto* label = new QLabel(spec.label, this);
+    QWidget* w = make(config, *field);
+    auto* label = new QLabel(config.label, this);
     label->setBuddy(w);
-    if (auto* combo = qobject_cast<QComboBox*>(w)) nameList(combo, spec.label);
-    else w->setAccessibleName(spec.label);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) nameList(combo, config.label);
+    else w->setAccessibleName(config.label);
     // Records are read while the inputs are closed: their text keeps its full contrast.
     // (The picture's buttons keep their dimmed look.)
-    if (spec.kind != InputKind::Picture) {
+    if (config.kind != InputKind::Picture) {
       QPalette palette = w->palette();
       palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
       palette.setColor(QPalette::Disabled, QPalette::ButtonText, palette.color(QPalette::Active, QPalette::ButtonText));
       w->setPalette(palette);
     }
-    const int row = spec.row >= 0 ? spec.row : nextRow.value(spec.column);
-    const Qt::Alignment top = spec.rows > 1 ? Qt::AlignTop : Qt::Alignment();
-    grid->addWidget(label, row, spec.column * 2, spec.rows, 1, top | Qt::AlignRight);
+    const int row = config.row >= 0 ? config.row : nextRow.value(config.column);
+    const Qt::Alignment top = config.rows > 1 ? Qt::AlignTop : Qt::Alignment();
+    grid->addWidget(label, row, config.column * 2, config.rows, 1, top | Qt::AlignRight);
     QWidget* placed = w;
-    if (auto* date = qobject_cast<DateBox*>(w); date && spec.calendar) {
+    if (auto* date = qobject_cast<DateBox*>(w); date && config.calendar) {
       placed = withCalendar(date, ctx_.clock().today());
-      placed->setAccessibleName(spec.label);
+      placed->setAccessibleName(config.label);
     }
-    grid->addWidget(placed, row, spec.column * 2 + 1, spec.rows, spec.columns * 2 - 1);
-    nextRow[spec.column] = row + spec.rows;
-    order_ << spec.field;
-    inputs_.insert(spec.field, w);
-    labels_.insert(spec.field, spec.label);
+    grid->addWidget(placed, row, config.column * 2 + 1, config.rows, config.columns * 2 - 1);
+    nextRow[config.column] = row + config.rows;
+    order_ << config.field;
+    inputs_.insert(config.field, w);
+    labels_.insert(config.field, config.label);
   }
   for (int c = 0; c < grid->columnCount(); c += 2) grid->setColumnStretch(c + 1, 1);
   setInputsEnabled(false);
 }
 
-QWidget* RecordInputs::make(const InputSpec& spec, const FieldDef& field) {
-  switch (spec.kind) {
+QWidget* RecordInputs::make(const InputConfig& config, const FieldDef& field) {
+  switch (config.kind) {
     case InputKind::List:
     case InputKind::EditableList: {
       auto* combo = new QComboBox(this);
-      combo->setEditable(spec.kind == InputKind::EditableList);
-      combo->addItems(spec.values);
+      combo->setEditable(config.kind == InputKind::EditableList);
+      combo->addItems(config.values);
       combo->setCurrentIndex(-1);
       if (combo->lineEdit()) {
         combo->setInsertPolicy(QComboBox::NoInsert);  // a typed text is a value, not a new entry
-        limitToCharacters(combo->lineEdit(), spec.limit > 0 ? spec.limit : field.width);
+        limitToCharacters(combo->lineEdit(), config.limit > 0 ? config.limit : field.width);
       }
       return combo;
     }
@@ -81,9 +81,9 @@ QWidget* RecordInputs::make(const InputSpec& spec, const FieldDef& field) {
       return new PictureBox(ctx_.dialogs(), ctx_.imagePath(QStringLiteral("emptyimage.bmp")), this);
     case InputKind::Password: {
       QLineEdit* box = makeTextBox(field, this);
-      limitToCharacters(box, spec.limit);
+      limitToCharacters(box, config.limit);
       showAsPassword(box);
-      secret_ << spec.field;
+      secret_ << config.field;
       return box;
     }
     case InputKind::Auto:
@@ -102,7 +102,7 @@ QWidget* RecordInputs::make(const InputSpec& spec, const FieldDef& field) {
     }
     default: {
       QLineEdit* box = makeTextBox(field, this);
-      limitToCharacters(box, spec.limit);
+      limitToCharacters(box, config.limit);
       return box;
     }
   }

@@ -25,7 +25,7 @@ enum class InputKind {
   Password,      // text box showing "*" for each character; a stored value is never shown
 };
 
-struct InputSpec {
+struct InputConfig {
   QString label;  // the caption, for example "小区编号："
   QString field;
   int column = 0;             // column of the input frame
@@ -51,7 +51,7 @@ QString invalidDateMessage(const QString& caption);
 class RecordInputs : public QGroupBox {
   Q_OBJECT
  public:
-  RecordInputs(AppContext& ctx, const TableDef& table, const QString& caption, const QVector<InputSpec>& specs,
+  RecordInputs(AppContext& ctx, const TableDef& table, const QString& caption, const QVector<InputConfig>& configs,
                QWidget* parent = nullptr);
 
   QWidget* input(const QString& field) const { return inputs_.value(field); }
@@ -77,7 +77,7 @@ class RecordInputs : public QGroupBox {
   void refuseBadDate(const InputValues& read, QWidget* window);
 
  private:
-  QWidget* make(const InputSpec& spec, const FieldDef& field);
+  QWidget* make(const InputConfig& config, const FieldDef& field);
 
   AppContext& ctx_;
   const TableDef& table_;

@@ -39,7 +39,7 @@ class AppContext {
   Dialogs& dialogs() { return *dialogs_; }
   const Clock& clock() const { return *clock_; }
   ScreenRegistry& screens() { return screens_; }
-  Session& session() { return session_; }
+  ProcessValues& processValues() { return processValues_; }
 
   // Tells the user about a failed store operation ("操作失败" box with the store's message).
   void reportError(QWidget* parent, const StoreError& error);
@@ -50,7 +50,7 @@ class AppContext {
   std::unique_ptr<Dialogs> dialogs_;
   std::unique_ptr<Clock> clock_;
   ScreenRegistry screens_;
-  Session session_;
+  ProcessValues processValues_;
 };
 
 }  // namespace quorvane

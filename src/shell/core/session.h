@@ -1,6 +1,7 @@
 #pragma once
-// Process-wide values of the running program: the login state, the background picture values
-// and the text comparison mode. One instance lives in the application context.
+// The process-wide values of the running program: the login state, the background picture
+// values and the text comparison mode. One instance lives in the application context. The
+// comments give each value's process-wide name where the member is named otherwise.
 #include <QString>
 
 #include "registers/rights.h"
@@ -9,11 +10,11 @@ namespace quorvane {
 
 enum class CompareMode { Exact, Prefix };
 
-struct Session {
+struct ProcessValues {
   Rights rights;         // all false until a login succeeds
   int purview = 5;       // level of the logged-in operator; 5 before any login, 0 after a first start
-  QString manager;       // name of the logged-in operator
-  int cn = 0;            // failed login attempts on this opening of the login screen
+  QString operatorName;  // manager: name of the logged-in operator
+  int passwordFailures = 0;  // cn: failed login attempts on this opening of the login screen
   QString ppath;         // full path of the background picture chosen with "背景设置"
   bool rpicture = false; // a new background picture waits to be applied by the desktop
   CompareMode compareMode = CompareMode::Exact;
