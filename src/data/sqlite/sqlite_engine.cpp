@@ -284,9 +284,15 @@ QString SqliteEngine::render(const QString& sql) {
   });
 }
 
+const QByteArray& SqliteEngine::sqliteText(const QString& sql) {
+  if (auto it = rendered_.constFind(sql); it != rendered_.cend()) return *it;
+  if (rendered_.size() >= 512) rendered_.clear();
+  return *rendered_.insert(sql, render(sql).toUtf8());
+}
+
 StoreResult<Outcome> SqliteEngine::run(Database db, const QString& sql, const QVariantList& binds, const RowSink& rows) {
   sqlite3* h = handle(db);
-  const QByteArray text = render(sql).toUtf8();
+  const QByteArray text = sqliteText(sql);
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr);
   Statement statement(st, sqlite3_finalize);

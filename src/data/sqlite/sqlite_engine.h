@@ -4,6 +4,7 @@
 // with the program's settings, the text order registered as the collation STROKE, and a busy
 // handler that waits the busy timeout and tells the store when a wait begins.
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSqlDatabase>
 #include <functional>
 #include <memory>
@@ -60,6 +61,9 @@ class SqliteEngine final : public Engine {
  private:
   SqliteEngine(QString folder, StoreOptions options, std::function<void()> waitBegins);
   static int onBusy(void* wait, int attempts);
+  // The statement as SQLite runs it, in UTF-8; kept for the texts the store repeats (a lookup at
+  // every click, a number for every record), so repeating one costs a lookup.
+  const QByteArray& sqliteText(const QString& sql);
   struct BusyWait {
     const SqliteEngine* engine;
     int timeoutMs;
@@ -72,6 +76,7 @@ class SqliteEngine final : public Engine {
   QString connectionNames_[2];
   sqlite3* handles_[2] = {nullptr, nullptr};
   std::unique_ptr<BusyWait> busy_[2];
+  QHash<QString, QByteArray> rendered_;
 };
 
 // A read-only connection of its own to one file, opened at its first count, with the text order
