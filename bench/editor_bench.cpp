@@ -12,9 +12,9 @@
 
 #include "data/store.h"
 #include "estate/estate_registration.h"
-#include "forms/common/record_cursor.h"
+#include "forms/record_editor/record_cursor.h"
 #include "registers/estates.h"
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 #include "support/bench_context.h"
 #include "support/bench_support.h"
 #include "support/engine_access.h"

@@ -12,8 +12,8 @@
 #include <cstdio>
 
 #include "data/grid_model.h"
-#include "forms/common/grid_export.h"
-#include "forms/common/record_grid.h"
+#include "forms/widgets/grid_export.h"
+#include "forms/widgets/record_grid.h"
 #include "support/bench_context.h"
 #include "support/bench_support.h"
 #include "support/engine_access.h"

@@ -11,7 +11,7 @@
 
 #include "residents/owner_queries.h"
 #include "residents/owner_registration.h"
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 #include "support/bench_context.h"
 #include "support/bench_support.h"
 #include "support/engine_access.h"

@@ -11,7 +11,7 @@
 #include "data/grid_model.h"
 #include "data/store.h"
 #include "finance/fee_queries.h"
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 #include "support/bench_context.h"
 #include "support/bench_support.h"
 #include "support/engine_access.h"

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 #include "support/bench_context.h"
 #include "support/bench_support.h"
 #include "shell/shell.h"

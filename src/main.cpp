@@ -2,7 +2,7 @@
 #include <QApplication>
 
 #include "data/store.h"
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 #include "shell/environment.h"
 #include "shell/shell.h"
 #include "shell/shutdown_signals.h"

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 
 namespace quorvane::bench {
 

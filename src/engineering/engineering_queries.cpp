@@ -1,8 +1,8 @@
 // The renovation permit query and the repair query.
 #include "registers/renovation.h"
 #include "registers/repairs.h"
-#include "forms/common/query_panel.h"
-#include "shell/core/screen_registry.h"
+#include "forms/query_panel/query_panel.h"
+#include "core/screen_registry.h"
 
 namespace quorvane {
 namespace {

@@ -1,8 +1,8 @@
 #include "engineering/permit_registration.h"
 
 #include "registers/renovation.h"
-#include "shell/core/screen_registry.h"
-#include "shell/core/screen_names.h"
+#include "core/screen_registry.h"
+#include "core/screen_names.h"
 
 namespace quorvane {
 

@@ -1,6 +1,6 @@
 #pragma once
 // 装修信息登记: the renovation permits, a record editor over tabzxinfo with "ZX" numbers.
-#include "forms/common/record_editor.h"
+#include "forms/record_editor/record_editor.h"
 
 namespace quorvane {
 

@@ -2,9 +2,9 @@
 
 #include "registers/complaints.h"
 #include "registers/repairs.h"
-#include "shell/core/app_context.h"
-#include "shell/core/screen_registry.h"
-#include "shell/core/screen_names.h"
+#include "core/app_context.h"
+#include "core/screen_registry.h"
+#include "core/screen_names.h"
 
 namespace quorvane {
 

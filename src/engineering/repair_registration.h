@@ -1,6 +1,6 @@
 #pragma once
 // 维修信息登记: the repair register, a record editor over tabwxinfo with "WX" numbers.
-#include "forms/common/record_editor.h"
+#include "forms/record_editor/record_editor.h"
 
 namespace quorvane {
 

@@ -1,9 +1,9 @@
 #include "estate/building_generation.h"
 
-#include "forms/common/inputs.h"
-#include "forms/common/value_lists.h"
+#include "forms/inputs/inputs.h"
+#include "forms/inputs/value_lists.h"
 #include "registers/buildings.h"
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 
 namespace quorvane {
 

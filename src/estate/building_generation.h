@@ -2,8 +2,8 @@
 // 大楼信息生成: for one estate, a numbered range of buildings sharing the details typed once.
 #include <QLineEdit>
 
-#include "forms/common/generation_window.h"
-#include "forms/common/house_choice.h"
+#include "forms/generation/generation_window.h"
+#include "forms/house_choice/house_choice.h"
 
 namespace quorvane {
 

@@ -1,10 +1,10 @@
 #include "estate/building_registration.h"
 
-#include "forms/common/record_cursor.h"
+#include "forms/record_editor/record_cursor.h"
 #include "registers/buildings.h"
 #include "registers/code_values.h"
 #include "registers/estates.h"
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 
 namespace quorvane {
 namespace {

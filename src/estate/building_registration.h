@@ -2,8 +2,8 @@
 // 大楼信息登记: the building register. The chooser window "现有小区列表：" comes first; "确 定"
 // forms the selection of the buildings of the chosen estates and shows it in the entry window
 // "大楼信息登记", a record editor over tabdlinfo with a typed building number.
-#include "forms/common/chooser_window.h"
-#include "forms/common/record_editor.h"
+#include "forms/house_choice/chooser_window.h"
+#include "forms/record_editor/record_editor.h"
 
 namespace quorvane {
 

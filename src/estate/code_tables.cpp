@@ -1,7 +1,7 @@
 #include "estate/code_tables.h"
 
 #include "registers/code_values.h"
-#include "shell/core/screen_registry.h"
+#include "core/screen_registry.h"
 
 namespace quorvane {
 namespace {

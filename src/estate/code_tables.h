@@ -1,7 +1,7 @@
 #pragma once
 // The four code lists of the estate structure, each a code-list editor over its own table:
 // house orientations, ownership types (with four area flags), departments and staff categories.
-#include "forms/common/code_list_editor.h"
+#include "forms/code_list/code_list_editor.h"
 
 namespace quorvane {
 

@@ -1,10 +1,10 @@
 #include "estate/estate_generation.h"
 
-#include "forms/common/record_cursor.h"
-#include "forms/common/record_editor.h"
+#include "forms/record_editor/record_cursor.h"
+#include "forms/record_editor/record_editor.h"
 #include "registers/estates.h"
-#include "shell/core/app_context.h"
-#include "shell/core/screen_names.h"
+#include "core/app_context.h"
+#include "core/screen_names.h"
 
 namespace quorvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 // 小区信息生成: creates a numbered range of estates that carry only their number and the
 // empty-image picture, then opens the estate register.
-#include "forms/common/generation_window.h"
+#include "forms/generation/generation_window.h"
 
 namespace quorvane {
 

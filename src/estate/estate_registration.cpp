@@ -1,7 +1,7 @@
 #include "estate/estate_registration.h"
 
 #include "registers/estates.h"
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 
 namespace quorvane {
 

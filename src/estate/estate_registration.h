@@ -1,6 +1,6 @@
 #pragma once
 // 小区信息登记: the estate register, a record editor over tabxqinfo with a typed estate number.
-#include "forms/common/record_editor.h"
+#include "forms/record_editor/record_editor.h"
 
 namespace quorvane {
 

@@ -3,11 +3,11 @@
 #include <QHBoxLayout>
 #include <QHash>
 
-#include "forms/common/focus.h"
-#include "forms/common/value_lists.h"
+#include "forms/inputs/focus.h"
+#include "forms/inputs/value_lists.h"
 #include "registers/code_values.h"
 #include "registers/houses.h"
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 
 namespace quorvane {
 

@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <optional>
 
-#include "forms/common/generation_window.h"
-#include "forms/common/house_choice.h"
+#include "forms/generation/generation_window.h"
+#include "forms/house_choice/house_choice.h"
 
 namespace quorvane {
 

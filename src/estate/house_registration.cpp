@@ -3,12 +3,12 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 
-#include "forms/common/focus.h"
-#include "forms/common/value_lists.h"
+#include "forms/inputs/focus.h"
+#include "forms/inputs/value_lists.h"
 #include "registers/buildings.h"
 #include "registers/code_values.h"
 #include "registers/houses.h"
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 
 namespace quorvane {
 namespace {

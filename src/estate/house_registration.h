@@ -5,9 +5,9 @@
 // number from the estate name, the building name and the room number.
 #include <QComboBox>
 
-#include "forms/common/chooser_window.h"
-#include "forms/common/house_choice.h"
-#include "forms/common/record_editor.h"
+#include "forms/house_choice/chooser_window.h"
+#include "forms/house_choice/house_choice.h"
+#include "forms/record_editor/record_editor.h"
 
 namespace quorvane {
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 
 namespace quorvane {
 

@@ -4,8 +4,8 @@
 #include <QStringView>
 #include <initializer_list>
 
-#include "forms/common/screen_window.h"
-#include "shell/core/screen_names.h"
+#include "forms/widgets/screen_window.h"
+#include "core/screen_names.h"
 
 namespace quorvane {
 

@@ -12,12 +12,12 @@
 #include "data/grid_model.h"
 #include "data/store.h"
 #include "finance/receipt_printing.h"
-#include "forms/common/focus.h"
-#include "forms/common/house_choice.h"
-#include "forms/common/record_grid.h"
+#include "forms/inputs/focus.h"
+#include "forms/house_choice/house_choice.h"
+#include "forms/widgets/record_grid.h"
 #include "registers/houses.h"
-#include "shell/core/app_context.h"
-#include "shell/core/screen_registry.h"
+#include "core/app_context.h"
+#include "core/screen_registry.h"
 
 namespace quorvane {
 namespace {

@@ -15,8 +15,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "forms/common/inputs.h"
-#include "forms/common/screen_window.h"
+#include "forms/inputs/inputs.h"
+#include "forms/widgets/screen_window.h"
 #include "registers/charges.h"
 
 namespace quorvane {

@@ -1,7 +1,7 @@
 #include "finance/fee_items.h"
 
 #include "registers/charges.h"
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 
 namespace quorvane {
 namespace {

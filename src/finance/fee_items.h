@@ -1,7 +1,7 @@
 #pragma once
 // Fee items and their standard rates: a code list whose four fixed items (water, electricity,
 // gas, heating) give charge registration its rates and are never deleted here.
-#include "forms/common/code_list_editor.h"
+#include "forms/code_list/code_list_editor.h"
 
 namespace quorvane {
 

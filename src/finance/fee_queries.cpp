@@ -1,7 +1,7 @@
 #include "finance/fee_queries.h"
 
 #include "registers/charges.h"
-#include "shell/core/screen_registry.h"
+#include "core/screen_registry.h"
 
 namespace quorvane {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The five fee queries: one query panel per charge table, searched by owner name, house number
 // (and, for other fees, the fee item) and by the billing end date.
-#include "forms/common/query_panel.h"
+#include "forms/query_panel/query_panel.h"
 
 namespace quorvane {
 

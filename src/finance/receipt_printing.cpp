@@ -9,7 +9,7 @@
 #include "data/grid_model.h"
 #include "finance/receipt.h"
 #include "registers/receipts.h"
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 
 namespace quorvane {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "manager/proportion_chart.h"
 #include "registers/buildings.h"
-#include "shell/core/app_context.h"
-#include "shell/core/screen_names.h"
+#include "core/app_context.h"
+#include "core/screen_names.h"
 
 namespace quorvane {
 

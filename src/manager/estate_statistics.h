@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include "forms/common/house_choice.h"
-#include "forms/common/screen_window.h"
+#include "forms/house_choice/house_choice.h"
+#include "forms/widgets/screen_window.h"
 #include "registers/statistics.h"
 
 namespace quorvane {

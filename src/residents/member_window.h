@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "data/record.h"
-#include "forms/common/screen_window.h"
-#include "forms/common/record_inputs.h"
+#include "forms/widgets/screen_window.h"
+#include "forms/inputs/record_inputs.h"
 
 namespace quorvane {
 

@@ -2,7 +2,7 @@
 
 #include "registers/members.h"
 #include "registers/owners.h"
-#include "shell/core/screen_registry.h"
+#include "core/screen_registry.h"
 
 namespace quorvane {
 namespace {

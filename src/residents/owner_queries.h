@@ -3,8 +3,8 @@
 // member table, with the estate -> building -> house choice beside the result grid. Choosing a
 // building shows the records of its households, clicking a house narrows them to that house;
 // "查询" always searches the whole table.
-#include "forms/common/house_choice.h"
-#include "forms/common/query_panel.h"
+#include "forms/house_choice/house_choice.h"
+#include "forms/query_panel/query_panel.h"
 
 namespace quorvane {
 

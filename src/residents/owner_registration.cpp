@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "data/store.h"
-#include "forms/common/record_grid.h"
+#include "forms/widgets/record_grid.h"
 #include "registers/houses.h"
 #include "registers/members.h"
-#include "shell/core/app_context.h"
-#include "shell/core/screen_registry.h"
+#include "core/app_context.h"
+#include "core/screen_registry.h"
 
 namespace quorvane {
 namespace {

@@ -11,10 +11,10 @@
 #include <QTableView>
 
 #include "data/grid_model.h"
-#include "forms/common/house_choice.h"
-#include "forms/common/screen_window.h"
+#include "forms/house_choice/house_choice.h"
+#include "forms/widgets/screen_window.h"
 #include "registers/owners.h"
-#include "forms/common/record_inputs.h"
+#include "forms/inputs/record_inputs.h"
 #include "residents/member_window.h"
 
 namespace quorvane {

@@ -1,8 +1,8 @@
 // The complaint query and the staff query.
 #include "registers/complaints.h"
-#include "forms/common/query_panel.h"
+#include "forms/query_panel/query_panel.h"
 #include "registers/staff.h"
-#include "shell/core/screen_registry.h"
+#include "core/screen_registry.h"
 
 namespace quorvane {
 namespace {

@@ -9,15 +9,15 @@
 #include <QVBoxLayout>
 
 #include "data/grid_model.h"
-#include "forms/common/focus.h"
-#include "forms/common/query_condition_inputs.h"
-#include "forms/common/query_search.h"
-#include "forms/common/record_grid.h"
+#include "forms/inputs/focus.h"
+#include "forms/query_panel/query_condition_inputs.h"
+#include "forms/query_panel/query_search.h"
+#include "forms/widgets/record_grid.h"
 #include "registers/code_values.h"
 #include "registers/staff.h"
-#include "shell/core/app_context.h"
-#include "shell/core/screen_names.h"
-#include "shell/core/screen_registry.h"
+#include "core/app_context.h"
+#include "core/screen_names.h"
+#include "core/screen_registry.h"
 
 namespace quorvane {
 namespace {

@@ -2,7 +2,7 @@
 // 小区员工管理: the staff register, a record editor in the six-button style over tabyginfo with
 // "YG" numbers. A search row of its own stands above a page frame: the inputs on "员工基本信息",
 // the whole staff table or the last search's result on "员工列表".
-#include "forms/common/record_editor.h"
+#include "forms/record_editor/record_editor.h"
 
 class QPushButton;
 class QTabWidget;

@@ -1,7 +1,7 @@
 // The duty roster query; unlike the other query screens its window can be maximised.
 #include "registers/roster.h"
-#include "forms/common/query_panel.h"
-#include "shell/core/screen_registry.h"
+#include "forms/query_panel/query_panel.h"
+#include "core/screen_registry.h"
 
 namespace quorvane {
 namespace {

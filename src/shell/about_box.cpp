@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/core/app_context.h"
-#include "shell/core/screen_names.h"
+#include "core/app_context.h"
+#include "core/screen_names.h"
 
 namespace quorvane {
 

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-#include "forms/common/picture_box.h"
-#include "shell/core/app_context.h"
+#include "forms/inputs/picture_box.h"
+#include "core/app_context.h"
 
 namespace quorvane {
 

@@ -1,6 +1,6 @@
 #include "shell/departments.h"
 
-#include "shell/core/screen_names.h"
+#include "core/screen_names.h"
 
 namespace quorvane {
 namespace {

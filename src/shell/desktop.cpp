@@ -7,9 +7,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "forms/common/picture_box.h"
+#include "forms/inputs/picture_box.h"
 #include "shell/background_picture.h"
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 #include "shell/departments.h"
 #include "shell/screen_list.h"
 #include "shell/screen_opening.h"

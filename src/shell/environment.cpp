@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "forms/common/keyboard.h"
+#include "forms/inputs/keyboard.h"
 
 namespace quorvane {
 

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 #include "shell/departments.h"
 #include "shell/help_texts.h"
-#include "shell/core/screen_names.h"
+#include "core/screen_names.h"
 
 namespace quorvane {
 namespace {

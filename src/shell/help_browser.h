@@ -3,7 +3,7 @@
 // shows the help text of the node clicked; "退出帮助信息窗口" closes it.
 #include <QTreeWidget>
 
-#include "forms/common/screen_window.h"
+#include "forms/widgets/screen_window.h"
 
 class QPlainTextEdit;
 

@@ -6,7 +6,7 @@
 #include <QVector>
 #include <optional>
 
-#include "shell/core/session.h"
+#include "core/session.h"
 
 namespace quorvane {
 

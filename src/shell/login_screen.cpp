@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "forms/common/focus.h"
-#include "shell/core/app_context.h"
+#include "forms/inputs/focus.h"
+#include "core/app_context.h"
 #include "registers/operators.h"
 #include "shell/operator_login.h"
 

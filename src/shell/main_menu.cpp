@@ -4,7 +4,7 @@
 #include <QMenuBar>
 
 #include "shell/background_picture.h"
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 #include "shell/menu_table.h"
 #include "shell/screen_opening.h"
 

@@ -1,6 +1,6 @@
 #include "shell/menu_table.h"
 
-#include "shell/core/screen_names.h"
+#include "core/screen_names.h"
 #include "shell/departments.h"
 
 namespace quorvane {

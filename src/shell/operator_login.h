@@ -6,7 +6,7 @@
 
 #include "data/record.h"
 #include "data/store_error.h"
-#include "shell/core/session.h"
+#include "core/session.h"
 
 namespace quorvane {
 

@@ -1,6 +1,6 @@
 #include "shell/screen_opening.h"
 
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 
 namespace quorvane {
 

@@ -15,11 +15,11 @@
 
 #include "data/formats.h"
 #include "data/text_order.h"
-#include "forms/common/focus.h"
-#include "forms/common/inputs.h"
-#include "forms/common/record_cursor.h"
+#include "forms/inputs/focus.h"
+#include "forms/inputs/inputs.h"
+#include "forms/record_editor/record_cursor.h"
 #include "registers/operators.h"
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 
 namespace quorvane {
 namespace {

@@ -8,8 +8,8 @@
 #include <QPointer>
 
 #include "data/password.h"
-#include "forms/common/record_editor.h"
-#include "forms/common/screen_window.h"
+#include "forms/record_editor/record_editor.h"
+#include "forms/widgets/screen_window.h"
 
 class QComboBox;
 class QLineEdit;

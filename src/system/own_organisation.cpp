@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "forms/common/focus.h"
-#include "forms/common/inputs.h"
+#include "forms/inputs/focus.h"
+#include "forms/inputs/inputs.h"
 #include "registers/own_organisation.h"
-#include "shell/core/app_context.h"
-#include "shell/core/screen_names.h"
+#include "core/app_context.h"
+#include "core/screen_names.h"
 
 namespace quorvane {
 namespace {

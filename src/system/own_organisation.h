@@ -4,7 +4,7 @@
 // and "退出".
 #include <QVector>
 
-#include "forms/common/screen_window.h"
+#include "forms/widgets/screen_window.h"
 
 class QLabel;
 class QLineEdit;

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "forms/common/focus.h"
-#include "forms/common/inputs.h"
-#include "shell/core/app_context.h"
+#include "forms/inputs/focus.h"
+#include "forms/inputs/inputs.h"
+#include "core/app_context.h"
 #include "shell/departments.h"
 #include "registers/operators.h"
 

@@ -5,7 +5,7 @@
 // "退出权限设置" waits while a change is pending.
 #include <QVector>
 
-#include "forms/common/screen_window.h"
+#include "forms/widgets/screen_window.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/formats.h"
-#include "shell/core/session.h"
+#include "core/session.h"
 
 using namespace quorvane;
 

@@ -13,8 +13,8 @@
 
 #include "data/store.h"
 #include "estate/building_registration.h"
-#include "forms/common/browse_window.h"
-#include "forms/common/record_cursor.h"
+#include "forms/record_editor/browse_window.h"
+#include "forms/record_editor/record_cursor.h"
 #include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "data/store.h"
-#include "forms/common/picture_box.h"
+#include "forms/inputs/picture_box.h"
 #include "support/screen_test.h"
 #include "support/test_context.h"
 #include "support/widgets.h"

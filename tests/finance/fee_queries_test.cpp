@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "forms/common/query_panel.h"
+#include "forms/query_panel/query_panel.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 

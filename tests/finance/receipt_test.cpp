@@ -12,7 +12,7 @@
 #include "data/store.h"
 #include "finance/charge_registration.h"
 #include "finance/receipt_printing.h"
-#include "forms/common/house_choice.h"
+#include "forms/house_choice/house_choice.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 

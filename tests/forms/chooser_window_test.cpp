@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "data/store.h"
-#include "forms/common/chooser_window.h"
+#include "forms/house_choice/chooser_window.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 

@@ -1,4 +1,4 @@
-#include "forms/common/code_list_editor.h"
+#include "forms/code_list/code_list_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "forms/common/inputs.h"
+#include "forms/inputs/inputs.h"
 #include "support/test_context.h"
 #include "support/sqlite_access.h"
 #include "support/widgets.h"

@@ -10,9 +10,9 @@
 #include <QTimer>
 
 #include "data/grid_model.h"
-#include "forms/common/grid_export.h"
-#include "forms/common/query_panel.h"
-#include "forms/common/record_grid.h"
+#include "forms/widgets/grid_export.h"
+#include "forms/query_panel/query_panel.h"
+#include "forms/widgets/record_grid.h"
 #include "support/csv_reader.h"
 #include "support/test_context.h"
 #include "support/widgets.h"

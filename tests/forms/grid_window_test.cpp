@@ -8,7 +8,7 @@
 
 #include "data/grid_model.h"
 #include "data/store.h"
-#include "forms/common/record_grid.h"
+#include "forms/widgets/record_grid.h"
 #include "support/sqlite_access.h"
 #include "support/test_context.h"
 

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "data/store.h"
-#include "forms/common/house_choice.h"
+#include "forms/house_choice/house_choice.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 

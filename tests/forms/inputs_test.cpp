@@ -7,9 +7,9 @@
 #include <QTest>
 #include <functional>
 
-#include "forms/common/inputs.h"
-#include "forms/common/keyboard.h"
-#include "forms/common/query_condition_inputs.h"
+#include "forms/inputs/inputs.h"
+#include "forms/inputs/keyboard.h"
+#include "forms/query_panel/query_condition_inputs.h"
 
 using namespace quorvane;
 

@@ -1,6 +1,6 @@
 // The program's keyboard convention: Enter moves on as Tab does, presses a focused button, and
 // is left to boxes of several lines and to lists.
-#include "forms/common/keyboard.h"
+#include "forms/inputs/keyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "forms/common/inputs.h"
+#include "forms/inputs/inputs.h"
 
 using namespace quorvane;
 

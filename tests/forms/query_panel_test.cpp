@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "forms/common/inputs.h"
-#include "forms/common/query_panel.h"
+#include "forms/inputs/inputs.h"
+#include "forms/query_panel/query_panel.h"
 #include "support/test_context.h"
 #include "support/sqlite_access.h"
 #include "support/widgets.h"

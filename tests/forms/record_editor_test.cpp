@@ -13,9 +13,9 @@
 
 #include "data/grid_model.h"
 #include "data/store.h"
-#include "forms/common/browse_window.h"
-#include "forms/common/record_cursor.h"
-#include "forms/common/record_editor.h"
+#include "forms/record_editor/browse_window.h"
+#include "forms/record_editor/record_cursor.h"
+#include "forms/record_editor/record_editor.h"
 #include "support/test_context.h"
 #include "support/sqlite_access.h"
 #include "support/widgets.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/store.h"
-#include "forms/common/record_cursor.h"
+#include "forms/record_editor/record_cursor.h"
 #include "registers/buildings.h"
 #include "registers/estates.h"
 #include "registers/houses.h"

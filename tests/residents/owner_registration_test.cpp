@@ -13,7 +13,7 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include "data/store.h"
-#include "forms/common/inputs.h"
+#include "forms/inputs/inputs.h"
 #include "registers/houses.h"
 #include "registers/members.h"
 #include "registers/owners.h"

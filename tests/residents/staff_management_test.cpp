@@ -11,7 +11,7 @@
 
 #include "data/grid_model.h"
 #include "data/store.h"
-#include "forms/common/query_condition_inputs.h"
+#include "forms/query_panel/query_condition_inputs.h"
 #include "residents/staff_management.h"
 #include "support/screen_test.h"
 #include "support/test_context.h"

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <thread>
 
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 #include "support/sqlite_access.h"
 #include "support/test_context.h"
 

@@ -10,8 +10,8 @@
 
 #include "data/table_def.h"
 #include "estate/system_data_hub.h"
-#include "shell/core/screen_names.h"
-#include "shell/core/screen_registry.h"
+#include "core/screen_names.h"
+#include "core/screen_registry.h"
 #include "shell/departments.h"
 #include "shell/menu_table.h"
 #include "support/test_context.h"

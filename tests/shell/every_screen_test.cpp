@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "estate/house_generation.h"
-#include "forms/common/code_list_editor.h"
-#include "forms/common/generation_window.h"
-#include "forms/common/query_panel.h"
-#include "forms/common/record_editor.h"
+#include "forms/code_list/code_list_editor.h"
+#include "forms/generation/generation_window.h"
+#include "forms/query_panel/query_panel.h"
+#include "forms/record_editor/record_editor.h"
 
-#include "shell/core/screen_registry.h"
+#include "core/screen_registry.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 

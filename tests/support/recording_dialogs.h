@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/core/dialogs.h"
+#include "core/dialogs.h"
 
 namespace quorvane::test {
 

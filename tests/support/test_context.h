@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "data/store.h"
-#include "shell/core/app_context.h"
+#include "core/app_context.h"
 #include "support/recording_dialogs.h"
 
 namespace quorvane::test {

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QTest>
 
-#include "forms/common/record_cursor.h"
+#include "forms/record_editor/record_cursor.h"
 #include "shell/operator_login.h"
 #include "registers/operators.h"
 #include "support/screen_test.h"

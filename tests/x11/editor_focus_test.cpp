@@ -14,7 +14,7 @@
 #include <QWindow>
 
 #include "data/store.h"
-#include "forms/common/record_editor.h"
+#include "forms/record_editor/record_editor.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 #include "system/permission_settings.h"

@@ -4,7 +4,7 @@
 // opened by name and waited for until they are active.
 #include <QMainWindow>
 
-#include "shell/core/screen_registry.h"
+#include "core/screen_registry.h"
 #include "support/screen_test.h"
 #include "x11/x_session.h"
 

@@ -14,9 +14,9 @@
 
 #include "data/store.h"
 #include "finance/charge_registration.h"
-#include "forms/common/house_choice.h"
-#include "forms/common/inputs.h"
-#include "forms/common/record_editor.h"
+#include "forms/house_choice/house_choice.h"
+#include "forms/inputs/inputs.h"
+#include "forms/record_editor/record_editor.h"
 #include "residents/owner_registration.h"
 #include "support/test_context.h"
 #include "support/widgets.h"

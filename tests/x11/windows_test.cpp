@@ -22,9 +22,9 @@
 
 #include "data/store.h"
 #include "estate/building_registration.h"
-#include "forms/common/browse_window.h"
-#include "forms/common/inputs.h"
-#include "forms/common/record_editor.h"
+#include "forms/record_editor/browse_window.h"
+#include "forms/inputs/inputs.h"
+#include "forms/record_editor/record_editor.h"
 #include "shell/login_screen.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
