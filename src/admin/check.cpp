@@ -6,9 +6,15 @@
 #include "data/query.h"
 #include "data/table_def.h"
 #include "registers/charges.h"
+#include "registers/complaints.h"
 #include "registers/houses.h"
 #include "registers/members.h"
+#include "registers/operators.h"
 #include "registers/owners.h"
+#include "registers/renovation.h"
+#include "registers/repairs.h"
+#include "registers/roster.h"
+#include "registers/staff.h"
 
 namespace quorvane::admin {
 namespace {
@@ -114,18 +120,18 @@ class Checker {
 }  // namespace
 
 const QVector<Numbered>& numberedTables() {
-  // The prefixes the registration screens give their numbers.
+  // The prefixes the registers give their numbers.
   static const QVector<Numbered> all = [] {
     QVector<Numbered> n;
     for (const charges::KindDef& k : charges::kinds()) n.push_back({k.table, k.key, k.prefix, k.page + QStringLiteral("记录")});
     n.push_back({members::kTable, members::kNumber, members::kPrefix, QStringLiteral("住户")});
-    n.push_back({QStringLiteral("tabyginfo"), QStringLiteral("员工编号"), QStringLiteral("YG"), QStringLiteral("员工")});
-    n.push_back({QStringLiteral("tabtsinfo"), QStringLiteral("投诉编号"), QStringLiteral("TS"), QStringLiteral("投诉")});
-    n.push_back({QStringLiteral("tabwxinfo"), QStringLiteral("维修编号"), QStringLiteral("WX"), QStringLiteral("维修")});
-    n.push_back({QStringLiteral("tabzxgroup"), QStringLiteral("出入证编号"), QStringLiteral("ZXD"), QStringLiteral("装修队")});
-    n.push_back({QStringLiteral("tabzxinfo"), QStringLiteral("编号"), QStringLiteral("ZX"), QStringLiteral("装修许可")});
-    n.push_back({QStringLiteral("tabpb"), QStringLiteral("编号"), QStringLiteral("PB"), QStringLiteral("执勤")});
-    n.push_back({QStringLiteral("tabpurview"), QStringLiteral("操作员编号"), QStringLiteral("CZY"), QStringLiteral("操作员")});
+    n.push_back({staff::kTable, staff::kNumber, staff::kPrefix, QStringLiteral("员工")});
+    n.push_back({complaints::kTable, complaints::kNumber, complaints::kPrefix, QStringLiteral("投诉")});
+    n.push_back({repairs::kTable, repairs::kNumber, repairs::kPrefix, QStringLiteral("维修")});
+    n.push_back({renovation::kTeams, renovation::kTeamNumber, renovation::kTeamPrefix, QStringLiteral("装修队")});
+    n.push_back({renovation::kPermits, renovation::kPermitNumber, renovation::kPermitPrefix, QStringLiteral("装修许可")});
+    n.push_back({roster::kTable, roster::kNumber, roster::kPrefix, QStringLiteral("执勤")});
+    n.push_back({operators::kTable, operators::kNumber, operators::kPrefix, QStringLiteral("操作员")});
     return n;
   }();
   return all;

@@ -33,7 +33,7 @@ RecordEditorConfig permitRegistration() {
       // among them may still be typed.
       .listFeeds = {{.input = renovation::kPermitTeam, .table = renovation::kTeams, .field = renovation::kTeamName}},
       .key = KeyProduction::Generated,
-      .prefix = "ZX",
+      .prefix = renovation::kPermitPrefix,
       .required = {renovation::kPermitTeam, "客户"},
       .firstInput = renovation::kPermitTeam,
       .firstModifyInput = renovation::kPermitTeam,

@@ -8,10 +8,13 @@
 namespace quorvane::renovation {
 
 inline const QString kTeams = QStringLiteral("tabzxgroup");
+inline const QString kTeamNumber = QStringLiteral("出入证编号");
+inline const QString kTeamPrefix = QStringLiteral("ZXD");
 inline const QString kTeamName = QStringLiteral("装修队名");  // the permit's list of teams
 
 inline const QString kPermits = QStringLiteral("tabzxinfo");
 inline const QString kPermitNumber = QStringLiteral("编号");
+inline const QString kPermitPrefix = QStringLiteral("ZX");
 inline const QString kPermitTeam = QStringLiteral("装修队");
 inline const QString kPermitDate = QStringLiteral("申请日期");
 

@@ -8,6 +8,7 @@ namespace quorvane::roster {
 
 inline const QString kTable = QStringLiteral("tabpb");
 inline const QString kNumber = QStringLiteral("编号");
+inline const QString kPrefix = QStringLiteral("PB");
 inline const QString kDate = QStringLiteral("日期");
 
 }  // namespace quorvane::roster

@@ -25,7 +25,7 @@ RecordEditorConfig rosterRegistration() {
           {.label = "当发生事：", .field = "当发生事", .rows = 3},
       },
       .key = KeyProduction::Generated,
-      .prefix = "PB",
+      .prefix = roster::kPrefix,
       .required = {roster::kNumber, "执勤人", "执勤目的", "执勤岗位", roster::kDate},
       .presetToday = {roster::kDate},
       .firstInput = "执勤人",
