@@ -41,6 +41,10 @@ class GridModel : public QAbstractTableModel {
   // when it cannot be read).
   qint64 rowKeyAt(int row) const;
   Record recordAt(int row) const;
+  // The stored value of one field of the record at a row: as read with the row when the grid
+  // reads that field (no statement), else from the whole record read now (invalid when it
+  // cannot be read).
+  QVariant valueAt(int row, const QString& field) const;
   // Row of the record with this row key in the result (its position found by the database); -1
   // if it is not in the result.
   int rowOfRowKey(qint64 rowKey);
@@ -73,10 +77,28 @@ class GridModel : public QAbstractTableModel {
   // One record of the grid: its row key and the stored values of the fields read, kept as the
   // database gave them (data/row_cells.h).
   using Row = CellRow;
-  // Reads the rows of one statement with the given fields (indexes into the table, read in this
-  // order); on failure returns false with the message.
-  bool readRows(const Select& page, const QVector<int>& fields, QVector<Row>& rows, QString& error) const;
-  bool readRows(const Select& page, QVector<Row>& rows, QString& error) const { return readRows(page, readFields_, rows, error); }
+  // Reads at most `limit` rows of a selection from the offset with the given fields (indexes into
+  // the table, read in this order); on failure returns false with the message.
+  bool readRows(const Select& page, int limit, int offset, const QVector<int>& fields, QVector<Row>& rows, QString& error) const;
+  bool readRows(const Select& page, int limit, int offset, QVector<Row>& rows, QString& error) const {
+    return readRows(page, limit, offset, readFields_, rows, error);
+  }
+  bool readRows(const Select& page, int limit, QVector<Row>& rows, QString& error) const { return readRows(page, limit, 0, rows, error); }
+  // The text of a page statement, formed once for its shape: a refill with other values (another
+  // building's records) or the next page repeats the text of one read before with other values
+  // bound, so neither the statement's text nor its columns are formed again.
+  struct PageText {
+    const TableDef* table;
+    QVector<int> fields;
+    QString condition;
+    SortOrder order;
+    int limit, offset;
+    QString text;
+    QVector<FieldKind> kinds;
+    QVector<int> column;  // the statement's column of each field read
+  };
+  static constexpr int kPageTextsKept = 8;
+  const PageText& pageText(const Select& page, int limit, int offset, const QVector<int>& fields) const;
   // Every field of the record with this row key, read now; false when it is not there or cannot be read.
   bool readWholeRecord(qint64 rowKey, Row& row) const;
   // The stored value of a table field held in the row (invalid when it was not read).
@@ -110,6 +132,7 @@ class GridModel : public QAbstractTableModel {
   std::shared_ptr<Store> store_;
   // The page statement read last, kept prepared: a search or a page repeats its text.
   mutable std::unique_ptr<KeptStatement> statement_;
+  mutable QVector<PageText> pageTexts_;  // the shapes read last, the oldest first
   std::optional<Select> selection_;
   QStringList fields_, headers_;
   QVector<int> fieldIndex_;

@@ -209,6 +209,44 @@ TEST(GridModel, RecordsComeBackAsTheStoreGivesThemWhicheverFieldsAreShown) {
   }
 }
 
+// A value the grid read with its row is given without a statement; a field it does not show is
+// read from the record. One grid refilled with other fields, another order or other values of the
+// same condition reads each time the columns and rows of the new selection.
+TEST(GridModel, ValuesHeldWithTheRowAndRefillsOfOtherShapes) {
+  test::TestContext t;
+  fillCharges(t.store(), 3);
+  GridModel model(t.ctx().sharedStore());
+  ASSERT_TRUE(model.setSelection(Select("tabsmoney"), {"户主姓名"}));
+  QVariant held, read;
+  EXPECT_TRUE(test::statementsRunBy(t.store(), Database::Main, [&] { held = model.valueAt(1, "户主姓名"); }).isEmpty());
+  EXPECT_EQ(held.toString(), "户主2");
+  EXPECT_EQ(test::statementsRunBy(t.store(), Database::Main, [&] { read = model.valueAt(1, "水表编号"); }).size(), 1);
+  EXPECT_EQ(read.toString(), "SB00002");
+  EXPECT_FALSE(model.valueAt(3, "户主姓名").isValid());
+
+  struct Refill {
+    Select selection;
+    QStringList fields;
+    QStringList firstColumn;
+  };
+  const Refill refills[] = {
+      {Select("tabsmoney"), {"水表编号"}, {"SB00001", "SB00002", "SB00003"}},
+      {Select("tabsmoney").orderByRowKey(true), {"水表编号"}, {"SB00003", "SB00002", "SB00001"}},
+      {Select("tabsmoney").orderByRowKey(true), {"户主姓名", "水表编号"}, {"户主3", "户主2", "户主1"}},
+      {Select("tabsmoney").where(equals("户主姓名", "户主2")), {"水表编号"}, {"SB00002"}},
+      {Select("tabsmoney").where(equals("户主姓名", "户主3")), {"水表编号"}, {"SB00003"}},
+      {Select("tabsmoney").where(equals("户主姓名", "户主3")), {}, {"SB00003"}},
+  };
+  for (const Refill& r : refills) {
+    SCOPED_TRACE(r.selection.sql().toStdString());
+    ASSERT_TRUE(model.setSelection(r.selection, r.fields));
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row) shown << model.index(row, 0).data().toString();
+    EXPECT_EQ(shown, r.firstColumn);
+    EXPECT_EQ(model.columnCount(), r.fields.isEmpty() ? tableDef("tabsmoney").fields.size() : r.fields.size());
+  }
+}
+
 // A grid sorted by a field it does not show still pages by that field: no record skipped or
 // doubled across the pages, in the sort order.
 TEST(GridModel, PagesByASortFieldItDoesNotShow) {

@@ -1,9 +1,9 @@
 #include "forms/widgets/record_grid.h"
 
 #include <QHeaderView>
-#include <QHash>
 #include <QScrollBar>
 #include <QStyle>
+#include <array>
 #include <memory>
 
 #include "data/grid_model.h"
@@ -52,26 +52,45 @@ WindowedGrid* makeWindowedGrid(AppContext& ctx, GridModel* model, const QString&
   return grid;
 }
 
+namespace {
+
+// The advance of each character met, by its code: a table of 256 for each block of codes met, so
+// a refill finds a character's advance by two indexes instead of a hash lookup.
+class Advances {
+ public:
+  int of(QChar c, const QFontMetrics& fm) {
+    auto& block = blocks_[c.unicode() >> 8];
+    if (!block) {
+      block = std::make_unique<std::array<qint16, 256>>();
+      block->fill(-1);
+    }
+    qint16& advance = (*block)[c.unicode() & 0xff];
+    if (advance < 0) advance = qint16(fm.horizontalAdvance(c));
+    return advance;
+  }
+  int of(const QString& text, const QFontMetrics& fm) {
+    int w = 0;
+    for (QChar c : text) w += of(c, fm);
+    return w;
+  }
+
+ private:
+  std::array<std::unique_ptr<std::array<qint16, 256>>, 256> blocks_;
+};
+
+}  // namespace
+
 void fitColumnToTexts(QTableView* grid, int column) {
-  auto advances = std::make_shared<QHash<QChar, int>>();
+  auto advances = std::make_shared<Advances>();
   QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid, column, advances] {
     const QFontMetrics fm = grid->fontMetrics();
-    const auto widthOf = [&](const QString& text) {
-      int w = 0;
-      for (QChar c : text) {
-        auto i = advances->constFind(c);
-        if (i == advances->cend()) i = advances->insert(c, fm.horizontalAdvance(c));
-        w += *i;
-      }
-      return w;
-    };
     QAbstractItemModel* m = grid->model();
     int widest = 0;
     for (int row = 0, n = qMin(m->rowCount(), GridModel::kPageSize); row < n; ++row)
-      widest = qMax(widest, widthOf(m->index(row, column).data().toString()));
+      widest = qMax(widest, advances->of(m->index(row, column).data().toString(), fm));
     // The cell's margins as the item delegate draws them, and the grid line.
     const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
-    const int header = widthOf(m->headerData(column, Qt::Horizontal).toString()) + margin;
+    const int header = advances->of(m->headerData(column, Qt::Horizontal).toString(), fm) + margin;
     grid->setColumnWidth(column, qMax(widest + margin + 2, header));
   });
 }
