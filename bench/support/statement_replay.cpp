@@ -217,7 +217,6 @@ QByteArray StatementReplay::describe() const {
 
 void replayInTurn(benchmark::State& state, QVector<StatementReplay>& replays) {
   if (replays.isEmpty() || replays[0].statements().isEmpty()) return state.SkipWithError("no statements captured");
-  if (qEnvironmentVariableIsSet("QUORVANE_BENCH_DEBUG")) qWarning("%s", replays[0].describe().constData());
   qsizetype i = 0;
   for (auto _ : state) {
     if (!replays[i++ % replays.size()].run()) {
