@@ -363,8 +363,13 @@ void GridModel::fetchMore(const QModelIndex& parent) {
   settle();
 }
 
+bool GridModel::unsettled() const {
+  return (startIsFirst_ && windowStart_ != 0) || windowEnd() > reported_ || (endIsLast_ && windowEnd() < reported_);
+}
+
 void GridModel::scheduleSettle() const {
-  if (settlePending_) return;
+  // A window that agrees with the reported rows (the usual case) needs no event.
+  if (settlePending_ || !unsettled()) return;
   settlePending_ = true;
   QMetaObject::invokeMethod(const_cast<GridModel*>(this), [this, g = generation_] {
     if (g == generation_) const_cast<GridModel*>(this)->settle();

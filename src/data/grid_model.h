@@ -121,6 +121,8 @@ class GridModel : public QAbstractTableModel {
   // Makes the reported rows agree with what the window has found (the first or last row of the
   // result at another position than reported); changes rows, so never runs inside data().
   void settle();
+  // Whether the window has found the first or last row at another place than reported.
+  bool unsettled() const;
   void scheduleSettle() const;
   void countResult();
   // Takes the count of the result (read now or by the counting thread) into the reported rows.
