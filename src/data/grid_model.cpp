@@ -341,6 +341,18 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   return displayText(selection_->table().fieldAt(fi), valueOf(*row, fi));
 }
 
+std::optional<QByteArrayView> GridModel::storedTextAt(int row, int column) const {
+  const int fi = fieldIndex_.value(column, -1);
+  if (fi < 0 || row < 0 || row >= reported_) return std::nullopt;
+  const FieldDef& f = selection_->table().fieldAt(fi);
+  const int k = cellOf_.value(fi, -1);
+  if (k < 0 || (f.kind != FieldKind::Character && f.kind != FieldKind::Memo)) return std::nullopt;
+  const Row* held = rowAt(row);
+  if (!held) return std::nullopt;
+  const cells::Cell c = cells::cellAt(held->cells, readFields_.size(), k);
+  return QByteArrayView(c.data, c.null ? 0 : c.size);
+}
+
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal) return headers_.value(section);

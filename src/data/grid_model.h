@@ -54,6 +54,11 @@ class GridModel : public QAbstractTableModel {
   // The connection the count reads on, once a count has run (nullptr before): benchmarks trace it.
   const SeparateCount* countConnection() const;
 
+  // The text a cell of a character column shows, as the stored UTF-8 held with its row (valid
+  // until the grid reads again): a column sized to its texts measures them without forming each
+  // text. nullopt for other columns and for a row that cannot be read.
+  std::optional<QByteArrayView> storedTextAt(int row, int column) const;
+
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

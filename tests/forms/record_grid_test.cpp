@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QTableView>
 
 #include "data/grid_model.h"
@@ -67,4 +68,27 @@ TEST(RecordGrid, AFailedPageIsReportedOnceAndScrollingReadsItAgain) {
   grid->viewport()->repaint();
   EXPECT_EQ(model.index(599, 0).data().toString(), "SB00600");
   EXPECT_EQ(model.rowCount(), 600);
+}
+
+// A column fitted to its texts holds its widest text whole: the widest in the font, not the one of
+// most characters, characters beyond the first plane included; the texts measured as the grid
+// holds them give the same width as the shown texts do.
+TEST(RecordGrid, AColumnFittedToItsTextsHoldsTheWidestWhole) {
+  TestContext t;
+  const QStringList keys{"iiiiiiiiiiii", "WWWWWWWW", "𠀀𠀁𪚥楼1"};
+  for (const QString& key : keys) ASSERT_TRUE(t.store().insert("tabfwinfo", {{"房间编号", key}, {"大楼名称", "B"}}).ok());
+  GridModel model(t.ctx().sharedStore());
+  std::unique_ptr<QTableView> grid(makeRecordGrid(t.ctx(), &model, "房屋列表", nullptr));
+  fitColumnToTexts(grid.get(), 0);
+  model.setSelection(Select("tabfwinfo"), {"房间编号"}, {"编号"});
+  const int fitted = grid->columnWidth(0);
+  for (const QString& key : keys) EXPECT_GE(fitted, grid->fontMetrics().horizontalAdvance(key)) << key.toStdString();
+
+  // The same texts through a plain model of shown texts.
+  QStringListModel plain;
+  QTableView other;
+  other.setModel(&plain);
+  fitColumnToTexts(&other, 0);
+  plain.setStringList(keys);
+  EXPECT_EQ(other.columnWidth(0), fitted);
 }

@@ -1,5 +1,6 @@
 #include "forms/widgets/record_grid.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
@@ -58,24 +59,48 @@ namespace {
 // a refill finds a character's advance by two indexes instead of a hash lookup.
 class Advances {
  public:
-  int of(QChar c, const QFontMetrics& fm) {
-    auto& block = blocks_[c.unicode() >> 8];
+  int of(char32_t c, const QFontMetrics& fm) {
+    if (c > 0xffff) {
+      auto i = beyondPlane_.constFind(c);
+      if (i == beyondPlane_.cend()) i = beyondPlane_.insert(c, fm.horizontalAdvance(QString::fromUcs4(&c, 1)));
+      return *i;
+    }
+    auto& block = blocks_[c >> 8];
     if (!block) {
       block = std::make_unique<std::array<qint16, 256>>();
       block->fill(-1);
     }
-    qint16& advance = (*block)[c.unicode() & 0xff];
-    if (advance < 0) advance = qint16(fm.horizontalAdvance(c));
+    qint16& advance = (*block)[c & 0xff];
+    if (advance < 0) advance = qint16(fm.horizontalAdvance(QChar(char16_t(c))));
     return advance;
   }
   int of(const QString& text, const QFontMetrics& fm) {
     int w = 0;
-    for (QChar c : text) w += of(c, fm);
+    for (char32_t c : text.toUcs4()) w += of(c, fm);
+    return w;
+  }
+  // The same over UTF-8 as the grid holds it; -1 for a broken sequence (then measured as a text).
+  int ofUtf8(QByteArrayView text, const QFontMetrics& fm) {
+    int w = 0;
+    for (qsizetype i = 0; i < text.size();) {
+      const uchar lead = uchar(text[i]);
+      const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+      if (length == 0 || i + length > text.size()) return -1;
+      char32_t c = length == 1 ? lead : lead & (0x7f >> length);
+      for (int k = 1; k < length; ++k) {
+        const uchar next = uchar(text[i + k]);
+        if ((next & 0xc0) != 0x80) return -1;
+        c = (c << 6) | (next & 0x3f);
+      }
+      w += of(c, fm);
+      i += length;
+    }
     return w;
   }
 
  private:
   std::array<std::unique_ptr<std::array<qint16, 256>>, 256> blocks_;
+  QHash<char32_t, int> beyondPlane_;
 };
 
 }  // namespace
@@ -85,9 +110,14 @@ void fitColumnToTexts(QTableView* grid, int column) {
   QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid, column, advances] {
     const QFontMetrics fm = grid->fontMetrics();
     QAbstractItemModel* m = grid->model();
+    const auto* records = qobject_cast<const GridModel*>(m);
     int widest = 0;
-    for (int row = 0, n = qMin(m->rowCount(), GridModel::kPageSize); row < n; ++row)
-      widest = qMax(widest, advances->of(m->index(row, column).data().toString(), fm));
+    for (int row = 0, n = qMin(m->rowCount(), GridModel::kPageSize); row < n; ++row) {
+      // A record grid's texts are measured as it holds them, without forming each text.
+      const auto stored = records ? records->storedTextAt(row, column) : std::nullopt;
+      const int w = stored ? advances->ofUtf8(*stored, fm) : -1;
+      widest = qMax(widest, w >= 0 ? w : advances->of(m->index(row, column).data().toString(), fm));
+    }
     // The cell's margins as the item delegate draws them, and the grid line.
     const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
     const int header = advances->of(m->headerData(column, Qt::Horizontal).toString(), fm) + margin;
