@@ -51,6 +51,10 @@ struct Kept final : KeptStatement {
   }
 };
 
+StoreError nulRefused() {
+  return {StoreError::Kind::Other, QStringLiteral("要保存或查找的文字含有空字符（U+0000），数据库服务器不能保存它。请删去该字符后再试。本次操作未做任何修改。")};
+}
+
 // The parts of a connection string that messages name.
 ServerPlace placeOf(PQconninfoOption* options) {
   ServerPlace p;
@@ -168,6 +172,7 @@ const ServerStatement& PgEngine::statement(const QString& sql) {
 StoreResult<Result> PgEngine::runStatement(Database db, const ServerStatement& st, const QVariantList& binds) {
   if (!st.orderedTable.isEmpty()) fillSortKeys(db, st.orderedTable);
   const ServerParams params(binds, st.forms);
+  if (params.holdsNul()) return nulRefused();
   return execute(db, st.reads, [&](Link& l) {
     return l.run(st.text.constData(), params.count(), params.values(), params.lengths(), params.formats());
   });
@@ -211,6 +216,7 @@ StoreStatus PgEngine::readCells(Database db, std::unique_ptr<KeptStatement>& kep
   }
   if (!k->statement.orderedTable.isEmpty()) fillSortKeys(db, k->statement.orderedTable);
   const ServerParams params(binds, k->statement.forms);
+  if (params.holdsNul()) return nulRefused();
   auto r = execute(db, true, [&](Link& l) {
     if (k->generation != l.generation()) {
       Result prepared(PQprepare(l.get(), k->name.constData(), k->statement.text.constData(), int(k->statement.forms.size()), nullptr),
