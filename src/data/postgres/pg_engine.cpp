@@ -254,17 +254,16 @@ StoreResult<std::unique_ptr<BulkInsert>> PgEngine::bulkInsert(Database db, const
 StoreStatus PgEngine::begin(Database db) {
   const int i = dbIndex(db);
   broken_[i] = false;
-  auto r = execute(db, false, [](Link& l) { return l.runPlain("BEGIN"); });
-  if (!r) return r.error();
-  inTransaction_[i] = true;
   // One writer at a time per database, as on the files: the transaction waits for another
   // workstation's to end (up to lock_timeout, then busy) and holds the lock to its own end.
-  const QByteArray lock = QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(kWritersLock).arg(i + 1).toUtf8();
-  auto locked = execute(db, false, [&](Link& l) { return l.runPlain(lock.constData()); });
-  if (!locked) {
-    rollback(db);
-    return locked.error();
+  // Both in one round trip.
+  const QByteArray begin = QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(%1, %2)").arg(kWritersLock).arg(i + 1).toUtf8();
+  auto r = execute(db, false, [&](Link& l) { return l.runPlain(begin.constData()); });
+  if (!r) {
+    if (link(db).inTransaction()) link(db).runPlain("ROLLBACK");
+    return r.error();
   }
+  inTransaction_[i] = true;
   return done();
 }
 
