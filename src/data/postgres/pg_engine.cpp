@@ -117,7 +117,14 @@ StoreStatus PgEngine::open(Database db) {
     return link.run("SELECT 1 FROM pg_namespace WHERE nspname = $1", 1, values, nullptr, nullptr);
   });
   if (!found) return found.error();
-  if (PQntuples(found.value().get()) > 0) return done();
+  if (PQntuples(found.value().get()) > 0) {
+    // Rows another tool wrote while the program was not running get their sort keys now.
+    auto present = tableNames(db);
+    if (!present) return present.error();
+    for (const TableDef& t : allTables())
+      if (t.database == db && present.value().contains(t.name)) fillSortKeys(db, t.name);
+    return done();
+  }
   const QByteArray create = createSchemaStatement(db).toUtf8();
   auto made = execute(db, false, [&](Link& link) { return link.runPlain(create.constData()); });
   if (!made) return made.error();
