@@ -140,10 +140,10 @@ StoreError PgEngine::atOpening(Database db, const StoreError& cause) const {
   return cause;
 }
 
-StoreResult<Result> PgEngine::execute(Database db, bool reads, const std::function<Result(Link&)>& send) {
+StoreResult<Result> PgEngine::execute(Database db, bool writesNothing, const std::function<Result(Link&)>& send) {
   const int i = dbIndex(db);
   Link& l = link(db);
-  const AfterLoss loss = reads ? AfterLoss::NothingChanged : AfterLoss::OutcomeUnknown;
+  const AfterLoss loss = writesNothing ? AfterLoss::NothingChanged : AfterLoss::OutcomeUnknown;
   // A transaction whose connection broke is gone on the server: nothing more runs in its name.
   if (broken_[i]) return serverError(ServerFault::ConnectionLost, place_, QStringLiteral("事务已中断"), AfterLoss::OutcomeUnknown);
   if (!l.connected()) {
@@ -161,7 +161,7 @@ StoreResult<Result> PgEngine::execute(Database db, bool reads, const std::functi
     broken_[i] = true;
     return serverError(fault, place_, l.detail(r.get()), AfterLoss::OutcomeUnknown);
   }
-  if (!reads) return serverError(fault, place_, l.detail(r.get()), AfterLoss::OutcomeUnknown);
+  if (!writesNothing) return serverError(fault, place_, l.detail(r.get()), AfterLoss::OutcomeUnknown);
   // A read is tried once more, on a new connection.
   if (ServerFault f = l.connect(); f != ServerFault::None) return serverError(ServerFault::ConnectionLost, place_, l.detail(), loss);
   r = send(l);
@@ -263,9 +263,9 @@ StoreStatus PgEngine::begin(Database db) {
   broken_[i] = false;
   // One writer at a time per database, as on the files: the transaction waits for another
   // workstation's to end (up to lock_timeout, then busy) and holds the lock to its own end.
-  // Both in one round trip.
+  // Both in one round trip, tried again on a new connection like a read: nothing is written yet.
   const QByteArray begin = QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(%1, %2)").arg(kWritersLock).arg(i + 1).toUtf8();
-  auto r = execute(db, false, [&](Link& l) { return l.runPlain(begin.constData()); });
+  auto r = execute(db, true, [&](Link& l) { return l.runPlain(begin.constData()); });
   if (!r) {
     if (link(db).inTransaction()) link(db).runPlain("ROLLBACK");
     return r.error();
