@@ -19,6 +19,7 @@ int dbIndex(Database db) { return db == Database::Main ? 0 : 1; }
 constexpr int kSchemaVersion = 1;  // the tables are made in their final form
 constexpr qint64 kFillEveryMs = 1000;
 constexpr int kFillRowsPerStatement = 500;
+constexpr int kNumbersPerAnalyze = 500;
 constexpr int kWritersLock = 0x5156;  // the advisory lock class of the program's writers ("QV")
 
 bool succeeded(const PGresult* r) {
@@ -360,6 +361,17 @@ QVector<BesideValue> PgEngine::besideField(const TableDef& table, const FieldDef
 StoreStatus PgEngine::beforeNumbering(const TableDef& table) {
   // Held to the end of the transaction; lock_timeout bounds the wait as for any lock.
   auto r = run(table.database, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {qualifiedName(table)});
+  if (!r) return r.error();
+  // The largest number is found along the (length, key) index only while the server knows the
+  // table about as large as it is; numbers given out by the hundred inside one transaction (as
+  // an import does) would leave it planning for the table as it was, reading every key of the
+  // prefix for each number. The counts are brought up to date from time to time.
+  if (++numbered_[table.name] % kNumbersPerAnalyze == 0) return analyze(table.database, table.name);
+  return done();
+}
+
+StoreStatus PgEngine::analyze(Database db, const QString& table) {
+  auto r = run(db, QStringLiteral("ANALYZE %1").arg(quoteName(table)), {});
   if (!r) return r.error();
   return done();
 }
