@@ -65,7 +65,7 @@ ServerPlace placeOf(PQconninfoOption* options) {
     else if (qstrcmp(o->keyword, "dbname") == 0) p.database = value;
     else if (qstrcmp(o->keyword, "user") == 0) p.user = value;
   }
-  if (p.host.isEmpty()) p.host = QStringLiteral("localhost");
+  if (p.host.isEmpty()) p.host = QStringLiteral("本机");  // libpq's own socket of this computer
   return p;
 }
 
