@@ -86,7 +86,7 @@ StoreResult<TableDigest> serverDigest(ServerSession& server, const TableDef& t, 
 // new pair of files (fields only; row keys may differ).
 StoreResult<std::vector<TableDigest>> startContent() {
   QTemporaryDir dir;
-  auto fresh = Store::open(dir.path());
+  auto fresh = Store::openFiles(dir.path());
   if (!fresh) return fresh.error();
   std::vector<TableDigest> digests;
   for (const TableDef& t : allTables()) {
