@@ -19,6 +19,7 @@ int dbIndex(Database db) { return db == Database::Main ? 0 : 1; }
 constexpr int kSchemaVersion = 1;  // the tables are made in their final form
 constexpr qint64 kFillEveryMs = 1000;
 constexpr int kFillRowsPerStatement = 500;
+constexpr int kWritersLock = 0x5156;  // the advisory lock class of the program's writers ("QV")
 
 bool succeeded(const PGresult* r) {
   const ExecStatusType s = PQresultStatus(r);
@@ -49,6 +50,10 @@ struct Kept final : KeptStatement {
     l->runPlain(QByteArray("DEALLOCATE " + name).constData());
   }
 };
+
+StoreError nulRefused() {
+  return {StoreError::Kind::Other, QStringLiteral("要保存或查找的文字含有空字符（U+0000），数据库服务器不能保存它。请删去该字符后再试。本次操作未做任何修改。")};
+}
 
 // The parts of a connection string that messages name.
 ServerPlace placeOf(PQconninfoOption* options) {
@@ -167,6 +172,7 @@ const ServerStatement& PgEngine::statement(const QString& sql) {
 StoreResult<Result> PgEngine::runStatement(Database db, const ServerStatement& st, const QVariantList& binds) {
   if (!st.orderedTable.isEmpty()) fillSortKeys(db, st.orderedTable);
   const ServerParams params(binds, st.forms);
+  if (params.holdsNul()) return nulRefused();
   return execute(db, st.reads, [&](Link& l) {
     return l.run(st.text.constData(), params.count(), params.values(), params.lengths(), params.formats());
   });
@@ -210,6 +216,7 @@ StoreStatus PgEngine::readCells(Database db, std::unique_ptr<KeptStatement>& kep
   }
   if (!k->statement.orderedTable.isEmpty()) fillSortKeys(db, k->statement.orderedTable);
   const ServerParams params(binds, k->statement.forms);
+  if (params.holdsNul()) return nulRefused();
   auto r = execute(db, true, [&](Link& l) {
     if (k->generation != l.generation()) {
       Result prepared(PQprepare(l.get(), k->name.constData(), k->statement.text.constData(), int(k->statement.forms.size()), nullptr),
@@ -250,6 +257,14 @@ StoreStatus PgEngine::begin(Database db) {
   auto r = execute(db, false, [](Link& l) { return l.runPlain("BEGIN"); });
   if (!r) return r.error();
   inTransaction_[i] = true;
+  // One writer at a time per database, as on the files: the transaction waits for another
+  // workstation's to end (up to lock_timeout, then busy) and holds the lock to its own end.
+  const QByteArray lock = QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(kWritersLock).arg(i + 1).toUtf8();
+  auto locked = execute(db, false, [&](Link& l) { return l.runPlain(lock.constData()); });
+  if (!locked) {
+    rollback(db);
+    return locked.error();
+  }
   return done();
 }
 

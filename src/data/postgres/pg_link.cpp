@@ -111,7 +111,7 @@ ServerFault Link::faultOf(const PGresult* result) const {
 QString Link::detail(const PGresult* result) const {
   const char* text = result ? PQresultErrorMessage(result) : nullptr;
   if (!text || !*text) text = conn_ ? PQerrorMessage(conn_) : "";
-  return QString::fromUtf8(text).trimmed();
+  return QString::fromUtf8(text).simplified();  // libpq's lines as one
 }
 
 }  // namespace quorvane::postgres
