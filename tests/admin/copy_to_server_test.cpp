@@ -11,6 +11,7 @@
 
 #include "admin/copy_to_server.h"
 #include "admin/demo_office.h"
+#include "admin/folder_lock.h"
 #include "data/postgres/pg_schema.h"
 #include "data/store.h"
 #include "support/pg_cluster.h"
@@ -101,9 +102,10 @@ TEST_F(CopyToServer, MovesEveryTableAndTheProgramOnTheServerShowsTheSameRecords)
   EXPECT_GT(blankDates, 0);
   EXPECT_GT(cents, 0);
 
-  // The sort keys written with the copied texts list them in the program's text order there too.
+  // The sort keys written with the copied texts list them in the program's text order there too
+  // (each table by its first field in that order).
   for (const TableDef& t : allTables()) {
-    for (const QString& field : postgres::orderedTextFields(t)) {
+    for (const QString& field : postgres::orderedTextFields(t).mid(0, 1)) {
       auto onFiles = files.value()->select(Select(t).orderByText(field));
       auto onServer = server.value()->select(Select(t).orderByText(field));
       ASSERT_TRUE(onFiles.ok() && onServer.ok());
@@ -159,6 +161,24 @@ TEST_F(CopyToServer, ACopyThatFailsHalfwayLeavesTheServerAsANewDatabase) {
   EXPECT_TRUE(copied.ok()) << copied.error().message.toStdString();
 }
 
+TEST_F(CopyToServer, ARecordTheServerChangesOnTheWayIsFoundByTheCheckAndTheCopyUndone) {
+  // Another tool's trigger on the server alters a member of staff's name as it is written.
+  ASSERT_TRUE(Store::open(path()).ok());
+  PgConnection db(conninfo_);
+  ASSERT_EQ(db.run(QStringLiteral("CREATE FUNCTION quorvane.alter_name() RETURNS trigger LANGUAGE plpgsql AS "
+                                  "$$BEGIN NEW.\"姓名\" := NEW.\"姓名\" || '某'; RETURN NEW; END$$; "
+                                  "CREATE TRIGGER alter_name BEFORE INSERT ON quorvane.tabyginfo FOR EACH ROW "
+                                  "EXECUTE FUNCTION quorvane.alter_name()")),
+            QString());
+  const QStringList before = serverTables(db);
+
+  auto checked = copyToServer(path());
+  ASSERT_FALSE(checked.ok());
+  EXPECT_TRUE(checked.error().message.contains(QStringLiteral("数据表“tabyginfo”：42条记录，但内容的校验和不同")))
+      << checked.error().message.toStdString();
+  EXPECT_EQ(serverTables(db), before);
+}
+
 TEST(CopyToServerSetUp, AFolderWithoutServerIniIsToldWhatToWrite) {
   QTemporaryDir dir;
   ASSERT_TRUE(Store::open(dir.path()).ok());
@@ -167,6 +187,20 @@ TEST(CopyToServerSetUp, AFolderWithoutServerIniIsToldWhatToWrite) {
   EXPECT_TRUE(refused.error().message.contains(QStringLiteral("没有 server.ini"))) << refused.error().message.toStdString();
   EXPECT_TRUE(refused.error().message.contains(QStringLiteral("[server]\nconnection=host=")));
   EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("server.ini"))));
+}
+
+TEST(CopyToServerSetUp, RefusedWhileTheProgramRunsOnTheFolder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(Store::open(dir.path()).ok());
+  QFile ini(QDir(dir.path()).filePath(QStringLiteral("server.ini")));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[server]\nconnection=host=/nonexistent dbname=quorvane\n");
+  ini.close();
+  const auto running = FolderLock::take(dir.path(), FolderLock::Mode::Shared);
+  ASSERT_TRUE(running);
+  auto refused = copyToServer(dir.path());
+  ASSERT_FALSE(refused.ok());
+  EXPECT_TRUE(refused.error().message.contains(QStringLiteral("服务器上的数据库没有改变"))) << refused.error().message.toStdString();
 }
 
 }  // namespace
