@@ -52,21 +52,23 @@ CanonicalRow canonicalRow(const TableDef& table, const Record& record) {
 void TableDigest::add(qint64 rowKey, const CanonicalRow& values) {
   ++rows_;
   // Each value with its length ahead of it (or the mark of the blank date), so no two different
-  // rows run together into the same bytes.
+  // rows run together into the same bytes; the row goes to the hash at once.
+  row_.clear();
   auto put = [this](const QByteArray& bytes) {
     const quint32 length = qToBigEndian(quint32(bytes.size()));
-    hash_->addData(QByteArrayView(reinterpret_cast<const char*>(&length), sizeof length));
-    hash_->addData(bytes);
+    row_.append(reinterpret_cast<const char*>(&length), sizeof length);
+    row_ += bytes;
   };
   if (withRowKeys_) put(QByteArray::number(rowKey));
   for (const std::optional<QByteArray>& v : values) {
     if (v) {
-      hash_->addData(QByteArrayView("v", 1));
+      row_ += 'v';
       put(*v);
     } else {
-      hash_->addData(QByteArrayView("n", 1));
+      row_ += 'n';
     }
   }
+  hash_->addData(row_);
 }
 
 }  // namespace quorvane::admin

@@ -37,6 +37,7 @@ class TableDigest {
  private:
   bool withRowKeys_;
   qint64 rows_ = 0;
+  QByteArray row_;  // the row being hashed, kept to reuse its memory
   std::unique_ptr<QCryptographicHash> hash_ = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
 };
 
