@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <tuple>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,28 +35,46 @@ QStringList serverTables(PgConnection& db) {
   return seen;
 }
 
-// The demo office is made once; each test copies its files into a database folder of its own
-// whose server.ini names a new empty database.
+// Each test has a database folder of its own whose server.ini names a new empty database, and
+// fills its files with the demo office (made once) or a small office of a few records.
 class CopyToServer : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    demo_ = new QTemporaryDir;
-    auto made = admin::makeDemoOffice(demo_->path());
-    ASSERT_TRUE(made.ok()) << made.error().message.toStdString();
-  }
   static void TearDownTestSuite() {
     delete demo_;
     demo_ = nullptr;
   }
 
   void SetUp() override {
-    for (Database db : {Database::Main, Database::Organisation})
-      ASSERT_TRUE(QFile::copy(QDir(demo_->path()).filePath(databaseFileName(db)), folder().filePath(databaseFileName(db))));
     conninfo_ = PgCluster::shared().freshDatabase();
     ASSERT_FALSE(conninfo_.isEmpty()) << PgCluster::shared().error().toStdString();
     QFile ini(folder().filePath(QStringLiteral("server.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[server]\nconnection=" + conninfo_.toUtf8() + '\n');
+  }
+
+  void useDemoOffice() {
+    if (!demo_) {
+      demo_ = new QTemporaryDir;
+      auto made = admin::makeDemoOffice(demo_->path());
+      ASSERT_TRUE(made.ok()) << made.error().message.toStdString();
+    }
+    for (Database db : {Database::Main, Database::Organisation})
+      ASSERT_TRUE(QFile::copy(QDir(demo_->path()).filePath(databaseFileName(db)), folder().filePath(databaseFileName(db))));
+  }
+
+  // Three members of staff (one without a birth date) and two other charges.
+  void useSmallOffice() {
+    auto files = Store::openFiles(path());
+    ASSERT_TRUE(files.ok());
+    const QString staff = QStringLiteral("tabyginfo"), charges = QStringLiteral("tabothermoney");
+    for (const auto& [number, name, born] : {std::tuple{"YG00001", "王伟", QDate(1980, 2, 29)},
+                                             std::tuple{"YG00002", "蔡丽华", QDate()}, std::tuple{"YG00003", "潘明", QDate(1975, 12, 1)}})
+      ASSERT_TRUE(files.value()->insert(staff, {{QStringLiteral("员工编号"), QString::fromUtf8(number)},
+                                                {QStringLiteral("姓名"), QString::fromUtf8(name)}, {QStringLiteral("出生日期"), born}}).ok());
+    for (const char* number : {"QT00001", "QT00002"})
+      ASSERT_TRUE(files.value()->insert(charges, {{QStringLiteral("收费编号"), QString::fromUtf8(number)},
+                                                  {QStringLiteral("科目名称"), QStringLiteral("物业管理费")},
+                                                  {QStringLiteral("实收金额"), 123.45}}).ok());
   }
 
   QDir folder() const { return QDir(dir_.path()); }
@@ -68,6 +87,7 @@ class CopyToServer : public ::testing::Test {
 QTemporaryDir* CopyToServer::demo_ = nullptr;
 
 TEST_F(CopyToServer, MovesEveryTableAndTheProgramOnTheServerShowsTheSameRecords) {
+  useDemoOffice();
   auto copied = copyToServer(path());
   ASSERT_TRUE(copied.ok()) << copied.error().message.toStdString();
   ASSERT_EQ(copied.value().tables.size(), allTables().size());
@@ -122,6 +142,7 @@ TEST_F(CopyToServer, MovesEveryTableAndTheProgramOnTheServerShowsTheSameRecords)
 }
 
 TEST_F(CopyToServer, ASecondCopyIntoTheFilledServerIsRefusedAndChangesNothing) {
+  useSmallOffice();
   ASSERT_TRUE(copyToServer(path()).ok());
   PgConnection db(conninfo_);
   const QStringList before = serverTables(db);
@@ -134,6 +155,7 @@ TEST_F(CopyToServer, ASecondCopyIntoTheFilledServerIsRefusedAndChangesNothing) {
 }
 
 TEST_F(CopyToServer, ACopyThatFailsHalfwayLeavesTheServerAsANewDatabase) {
+  useSmallOffice();
   // Another tool left a charge whose amount no money field can hold; the server refuses it
   // after the tables before it have been copied.
   {
@@ -162,6 +184,7 @@ TEST_F(CopyToServer, ACopyThatFailsHalfwayLeavesTheServerAsANewDatabase) {
 }
 
 TEST_F(CopyToServer, ARecordTheServerChangesOnTheWayIsFoundByTheCheckAndTheCopyUndone) {
+  useSmallOffice();
   // Another tool's trigger on the server alters a member of staff's name as it is written.
   ASSERT_TRUE(Store::open(path()).ok());
   PgConnection db(conninfo_);
@@ -174,7 +197,7 @@ TEST_F(CopyToServer, ARecordTheServerChangesOnTheWayIsFoundByTheCheckAndTheCopyU
 
   auto checked = copyToServer(path());
   ASSERT_FALSE(checked.ok());
-  EXPECT_TRUE(checked.error().message.contains(QStringLiteral("数据表“tabyginfo”：42条记录，但内容的校验和不同")))
+  EXPECT_TRUE(checked.error().message.contains(QStringLiteral("数据表“tabyginfo”：3条记录，但内容的校验和不同")))
       << checked.error().message.toStdString();
   EXPECT_EQ(serverTables(db), before);
 }
