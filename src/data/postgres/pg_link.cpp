@@ -68,6 +68,11 @@ Result Link::run(const char* text, int count, const char* const* values, const i
   return awaitResult();
 }
 
+Result Link::runPlain(const char* text) {
+  if (!conn_ || !PQsendQuery(conn_, text)) return Result(nullptr, PQclear);
+  return awaitResult();
+}
+
 Result Link::awaitResult() {
   QElapsedTimer since;
   since.start();
