@@ -150,6 +150,21 @@ class Copy {
     return digest;
   }
 
+  // Each table read back from the server against what was copied: the differences found.
+  StoreResult<QStringList> differences(const std::vector<TableDigest>& copied) {
+    QStringList found;
+    for (int i = 0; i < allTables().size(); ++i) {
+      const TableDef& t = allTables()[i];
+      auto back = serverDigest(server_, t, true);
+      if (!back) return back.error();
+      if (back.value().rows() != copied[i].rows())
+        found << QStringLiteral("数据表“%1”：数据库文件中%2条记录，服务器上%3条。").arg(t.name).arg(copied[i].rows()).arg(back.value().rows());
+      else if (!(back.value() == copied[i]))
+        found << QStringLiteral("数据表“%1”：%2条记录，但内容的校验和不同。").arg(t.name).arg(copied[i].rows());
+    }
+    return found;
+  }
+
  private:
   const Store& files_;
   ServerSession& server_;
@@ -204,19 +219,12 @@ StoreResult<ServerCopy> copyToServer(const QString& databaseFolder) {
     if (!digest) return failed(digest.error().message + QLatin1Char('\n') + kUnchanged);
     copied.push_back(std::move(digest).value());
   }
-  QStringList differences;
-  for (int i = 0; i < allTables().size(); ++i) {
-    const TableDef& t = allTables()[i];
-    auto back = serverDigest(server, t, true);
-    if (!back) return failed(back.error().message + QLatin1Char('\n') + kUnchanged);
-    if (back.value().rows() != copied[i].rows())
-      differences << QStringLiteral("数据表“%1”：数据库文件中%2条记录，服务器上%3条。").arg(t.name).arg(copied[i].rows()).arg(back.value().rows());
-    else if (!(back.value() == copied[i]))
-      differences << QStringLiteral("数据表“%1”：%2条记录，但内容的校验和不同。").arg(t.name).arg(copied[i].rows());
-    result.tables << TableCopied{t.name, copied[i].rows()};
-  }
-  if (!differences.isEmpty())
-    return failed(QStringLiteral("复制后的检查发现不一致，复制已撤销：\n") + differences.join(QLatin1Char('\n')) + QLatin1Char('\n') + kUnchanged);
+  auto differences = copy.differences(copied);
+  if (!differences) return failed(differences.error().message + QLatin1Char('\n') + kUnchanged);
+  for (int i = 0; i < allTables().size(); ++i) result.tables << TableCopied{allTables()[i].name, copied[i].rows()};
+  if (!differences.value().isEmpty())
+    return failed(QStringLiteral("复制后的检查发现不一致，复制已撤销：\n") + differences.value().join(QLatin1Char('\n')) +
+                  QLatin1Char('\n') + kUnchanged);
   if (StoreStatus s = server.run(QStringLiteral("COMMIT")); !s) {
     if (server.connected()) return failed(s.error().message + QLatin1Char('\n') + kUnchanged);
     return failed(s.error().message + QStringLiteral("\n与服务器的连接在提交时断开，无法确定复制是否已完成。请先运行一次 copy-to-server："
