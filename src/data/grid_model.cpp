@@ -476,7 +476,9 @@ bool GridModel::extendBackward() const {
 // A jump away from the window: the first page, the last page by the reversed order, or a page
 // found by its position once (from there the window continues by keyset).
 bool GridModel::anchorAt(int row) const {
-  QVector<Row> page;
+  // The page is read into the rows of the window the last jump let go, and this window's rows
+  // are kept for the next: jumping back and forth allocates no rows.
+  QVector<Row> page = std::move(spare_);
   QString error;
   Select s = *selection_;
   const bool fromStart = row < kPageSize;
@@ -490,13 +492,13 @@ bool GridModel::anchorAt(int row) const {
   if (!fromStart && !fromEnd && page.isEmpty()) return anchorAt(reported_ - 1);  // fewer records than counted
   if (fromEnd) {
     std::reverse(page.begin(), page.end());
-    window_ = std::move(page);
+    spare_ = std::exchange(window_, std::move(page));
     windowStart_ = reported_ - int(window_.size());
     endIsLast_ = true;
     startIsFirst_ = window_.size() < kPageSize;
     return true;
   }
-  window_ = std::move(page);
+  spare_ = std::exchange(window_, std::move(page));
   windowStart_ = fromStart ? 0 : offset;
   startIsFirst_ = fromStart;
   endIsLast_ = window_.size() < kPageSize;
@@ -580,7 +582,6 @@ bool GridModel::readRows(const Select& page, int limit, int offset, const QVecto
   // A page is read by the engine column by column into the rows' cells; its statement stays
   // prepared for the next reading of the same text, and no lock stays held.
   const PageText& text = pageText(page, limit, offset, fields);
-  rows.clear();
   rows.reserve(limit);
   StoreStatus read = EngineAccess::engine(*store_).readCells(page.table().database, statement_, text.text, page.binds(),
                                                              text.kinds, text.column, rows);

@@ -152,6 +152,7 @@ class GridModel : public QAbstractTableModel {
   // Consecutive rows of the result, each page read from the row before it (or after it), so the
   // window never skips or doubles a record whatever other workstations change meanwhile.
   mutable QVector<Row> window_;
+  mutable QVector<Row> spare_;  // the rows of the window a jump let go, read into by the next jump
   mutable int windowStart_ = 0;  // reported position of window_[0]
   mutable bool startIsFirst_ = false, endIsLast_ = true;
   mutable bool failed_ = false, settlePending_ = false, countFailed_ = false;
