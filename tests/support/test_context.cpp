@@ -9,7 +9,7 @@
 
 namespace quorvane::test {
 
-TestContext::TestContext() {
+TestContext::TestContext(ServerDatabase::Start start) : server_(databaseFolder(), start) {
   QDir(dir_.path()).mkpath(QStringLiteral("images"));
   auto store = Store::open(databaseFolder(), Store::Options{500});
   if (!store) {
