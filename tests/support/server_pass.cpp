@@ -12,13 +12,6 @@ namespace {
 
 const QString kTemplate = QStringLiteral("quorvane_template");
 
-bool writeServerIni(const QString& databaseFolder, const QString& conninfo) {
-  QDir().mkpath(databaseFolder);
-  QFile ini(databaseFolder + QStringLiteral("/server.ini"));
-  return ini.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) &&
-         ini.write(QStringLiteral("[server]\nconnection=%1\n").arg(conninfo).toUtf8()) > 0;
-}
-
 // The template the tests' databases are copied from: an empty database on which the program
 // made its tables at its first start, once per test program. The reason when that failed.
 const QString& templateFailure() {
@@ -29,7 +22,7 @@ const QString& templateFailure() {
     if (QString failed = admin.run(QStringLiteral("CREATE DATABASE %1").arg(kTemplate)); !failed.isEmpty()) return failed;
     QTemporaryDir folder;
     const QString databaseFolder = folder.filePath(QStringLiteral("database"));
-    if (!writeServerIni(databaseFolder, cluster.connectionString(kTemplate))) return QStringLiteral("cannot write server.ini");
+    if (!nameServerDatabase(databaseFolder, cluster.connectionString(kTemplate))) return QStringLiteral("cannot write server.ini");
     auto store = Store::open(databaseFolder);  // closed again at once: a template takes no connections
     return store.ok() ? QString() : QStringLiteral("the program's first start on the template failed: ") + store.error().message;
   }();
@@ -37,6 +30,13 @@ const QString& templateFailure() {
 }
 
 }  // namespace
+
+bool nameServerDatabase(const QString& databaseFolder, const QString& conninfo) {
+  QDir().mkpath(databaseFolder);
+  QFile ini(databaseFolder + QStringLiteral("/server.ini"));
+  return ini.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) &&
+         ini.write(QStringLiteral("[server]\nconnection=%1\n").arg(conninfo).toUtf8()) > 0;
+}
 
 bool onServerPass() {
   static const bool server = qEnvironmentVariable("QUORVANE_TEST_SERVER") == QLatin1String("1");
@@ -55,7 +55,7 @@ ServerDatabase::ServerDatabase(const QString& databaseFolder, Start start) {
     ADD_FAILURE() << cluster.error().toStdString();
     return;
   }
-  if (!writeServerIni(databaseFolder, cluster.connectionString(name_)))
+  if (!nameServerDatabase(databaseFolder, cluster.connectionString(name_)))
     ADD_FAILURE() << "cannot write " << databaseFolder.toStdString() << "/server.ini";
 }
 

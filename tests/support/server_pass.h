@@ -11,6 +11,10 @@ namespace quorvane::test {
 // True in the pass on the server.
 bool onServerPass();
 
+// Writes databaseFolder/server.ini naming the server database of the libpq connection string
+// (making the folder when missing); false when it cannot.
+bool nameServerDatabase(const QString& databaseFolder, const QString& conninfo);
+
 // The server database of one program folder, dropped with the object. In the pass on the files
 // it writes nothing and does nothing.
 class ServerDatabase {
