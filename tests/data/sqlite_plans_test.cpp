@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "data/store.h"
+#include "support/server_pass.h"
 #include "support/sqlite_access.h"
 #include "support/test_context.h"
-#include "support/server_pass.h"
 
 using namespace quorvane;
 

@@ -11,10 +11,10 @@
 
 #include "data/grid_model.h"
 #include "data/store.h"
-#include "support/test_context.h"
 #include "support/another_tool.h"
 #include "support/server_pass.h"
 #include "support/sqlite_access.h"
+#include "support/test_context.h"
 
 using namespace quorvane;
 
@@ -335,6 +335,7 @@ TEST(Store, TransactionRollsBackUnlessCommittedAndNests) {
 }
 
 TEST(Store, BusyDatabaseGivesAClearMessageAndChangesNothing) {
+  FILES_ONLY("another workstation's open transaction holds SQLite's lock on the whole file; on the server it holds only the tables it wrote, and reads never wait");
   test::TestContext t;
   auto other = t.openSecondStore(100);
   ASSERT_TRUE(t.store().insert("tabbminfo", {{"部门名称", "财务"}}).ok());

@@ -9,12 +9,12 @@
 
 #include "data/store.h"
 #include "estate/house_generation.h"
-#include "support/sqlite_access.h"
 #include "registers/houses.h"
-#include "support/test_context.h"
-#include "support/sqlite_access.h"
-#include "support/widgets.h"
 #include "support/server_pass.h"
+#include "support/sqlite_access.h"
+#include "support/sqlite_access.h"
+#include "support/test_context.h"
+#include "support/widgets.h"
 
 using namespace quorvane;
 using namespace quorvane::test;

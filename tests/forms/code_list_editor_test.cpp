@@ -11,11 +11,11 @@
 #include <QTest>
 
 #include "forms/inputs/inputs.h"
-#include "support/test_context.h"
-#include "support/sqlite_access.h"
-#include "support/widgets.h"
 #include "support/another_tool.h"
 #include "support/server_pass.h"
+#include "support/sqlite_access.h"
+#include "support/test_context.h"
+#include "support/widgets.h"
 
 using namespace quorvane;
 using namespace quorvane::test;
@@ -225,7 +225,7 @@ TEST_F(CodeListEditorTest, ABusyTableIsReportedAndNothingIsDeleted) {
   open();
   auto other = t.openSecondStore();
   {
-    auto hold = other->transaction(Database::Main);  // another workstation keeps writing
+    auto hold = holdWriting(*other, "tabfrontage");  // another workstation keeps writing
     ASSERT_TRUE(hold.ok());
     t.dialogs().expect(Box::Exclamation, "操作失败", "房屋朝向列表正被其他用户使用，暂时不能删除。本次未做任何修改，请稍后再试。");
     click(screen.get(), "删 除");

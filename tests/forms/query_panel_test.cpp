@@ -9,10 +9,10 @@
 
 #include "forms/inputs/inputs.h"
 #include "forms/query_panel/query_panel.h"
-#include "support/test_context.h"
-#include "support/sqlite_access.h"
-#include "support/widgets.h"
 #include "support/server_pass.h"
+#include "support/sqlite_access.h"
+#include "support/test_context.h"
+#include "support/widgets.h"
 
 using namespace quorvane;
 using namespace quorvane::test;

@@ -16,10 +16,10 @@
 #include "forms/record_editor/browse_window.h"
 #include "forms/record_editor/record_cursor.h"
 #include "forms/record_editor/record_editor.h"
-#include "support/test_context.h"
-#include "support/sqlite_access.h"
-#include "support/widgets.h"
 #include "support/server_pass.h"
+#include "support/sqlite_access.h"
+#include "support/test_context.h"
+#include "support/widgets.h"
 
 using namespace quorvane;
 using namespace quorvane::test;
@@ -551,6 +551,7 @@ TEST_F(RecordEditorTest, SixButtonSaveNamesTheNumberStoredWhenTheShownOneWasTake
 // A write lock held by another workstation: the save and the deletion report it and write
 // nothing; the typed values stay for another try.
 TEST_F(RecordEditorTest, BusyTableIsReportedAndNothingIsWritten) {
+  FILES_ONLY("another workstation's open transaction holds SQLite's lock on the whole file; on the server it holds only the tables it wrote, and reads never wait");
   addComplaint("TS00001", "张三");
   auto second = t.openSecondStore();
   RecordEditor* e = open(complaintConfig());

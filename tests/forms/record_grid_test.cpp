@@ -6,9 +6,9 @@
 #include "data/grid_model.h"
 #include "data/store.h"
 #include "forms/widgets/record_grid.h"
-#include "support/test_context.h"
-#include "support/sqlite_access.h"
 #include "support/server_pass.h"
+#include "support/sqlite_access.h"
+#include "support/test_context.h"
 
 using namespace quorvane;
 using namespace quorvane::test;

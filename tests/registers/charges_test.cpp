@@ -8,9 +8,9 @@
 
 #include "data/store.h"
 #include "registers/owners.h"
-#include "support/test_context.h"
-#include "support/sqlite_access.h"
 #include "support/server_pass.h"
+#include "support/sqlite_access.h"
+#include "support/test_context.h"
 
 using namespace quorvane;
 using namespace quorvane::test;

@@ -6,9 +6,9 @@
 #include "registers/houses.h"
 #include "registers/members.h"
 #include "registers/owners.h"
-#include "support/test_context.h"
 #include "support/another_tool.h"
 #include "support/server_pass.h"
+#include "support/test_context.h"
 
 using namespace quorvane;
 using namespace quorvane::test;

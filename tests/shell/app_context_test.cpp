@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "core/app_context.h"
+#include "support/server_pass.h"
 #include "support/sqlite_access.h"
 #include "support/test_context.h"
-#include "support/server_pass.h"
 
 using namespace quorvane;
 using namespace quorvane::test;

@@ -29,6 +29,15 @@ std::shared_ptr<Store> TestContext::openSecondStore(int busyTimeoutMs) const {
   return store.ok() ? store.value() : nullptr;
 }
 
+StoreResult<Transaction> holdWriting(Store& workstation, const QString& table) {
+  const TableDef& def = tableDef(table);
+  auto tx = workstation.transaction(def.database);
+  if (!tx) return tx.error();
+  auto changed = workstation.update(table, rowKeyIs(-1), {{def.key.isEmpty() ? def.fields.first().name : def.key, QString()}});
+  if (!changed) return changed.error();
+  return std::move(tx.value());
+}
+
 void addOperator(Store& store, const QString& number, const QString& name, const QString& password,
                  const QString& level, const Rights& rights) {
   Record r{{QStringLiteral("操作员编号"), number},

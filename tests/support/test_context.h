@@ -34,6 +34,11 @@ class TestContext {
   std::unique_ptr<AppContext> context_;
 };
 
+// Another workstation in the middle of writing to a table: its transaction is open and has
+// changed the table (no record of it, so nothing is left to see once it ends). On the files this
+// holds the whole database; on the server the table, so that taking it for sole use waits.
+StoreResult<Transaction> holdWriting(Store& workstation, const QString& table);
+
 // Adds an operator through the data layer with a real (quickly made) password hash.
 void addOperator(Store& store, const QString& number, const QString& name, const QString& password,
                  const QString& level, const Rights& rights);
