@@ -1,6 +1,6 @@
 #pragma once
-// The engine behind the store: what one kind of database (today the two SQLite files of the
-// database folder; a database server later) does in its own way.
+// The engine behind the store: what one kind of database (the two SQLite files of the database
+// folder, or a PostgreSQL server that database/server.ini names) does in its own way.
 //
 // An engine provides: the connection to each database and its settings; the program's text
 // order; the wait for another workstation's lock (it tells the store when a wait begins, the
@@ -22,7 +22,8 @@
 // places an engine spells its own way with the markers below (the row key, a field in the text
 // order, a value without trailing blanks, a length). The engine renders the markers when it
 // prepares the statement: SQLite as `rowid`, `f COLLATE STROKE`, `rtrim(f, ' ')`, `length(f)`;
-// a server, say, as its key column and a sort-key column. A statement without markers is run
+// a server as its key column and a sort-key column, with a value compared in the text order sent
+// as its sort key. A statement without markers is run
 // as it stands, and a grid keeps its page statement prepared under the unrendered text, so the
 // rendering costs nothing on the paths that repeat.
 #include <QSet>
@@ -43,6 +44,7 @@ namespace quorvane {
 // they test as written.
 namespace spell {
 QString rowKey();                           // the stable key of each row
+QString noRow();                            // a condition no row meets
 // The expression compared in the program's text order. A bound value in the order is compared
 // with a field in the order (the field brings the order on the files, the value is sent as its
 // sort key to a server).
@@ -54,8 +56,8 @@ QString length(const QString& expr);         // the length in characters
 QString digitsOnly(const QString& expr);     // true when the text holds nothing but the digits 0-9
 // Where the second text first stands in the first ("a, b"), from 1; 0 when it is not there.
 QString position(const QString& text, const QString& part);
-// Calls `render(kind, expr)` for each marker ("key", "order", "starred", "trim", "length",
-// "digits", "position"; expr empty for the key) and returns the statement with each replaced;
+// Calls `render(kind, expr)` for each marker ("key", "none", "order", "starred", "trim",
+// "length", "digits", "position"; expr empty for the key and none) and returns the statement with each replaced;
 // without markers the text itself.
 QString render(const QString& sql, const std::function<QString(QStringView kind, QStringView expr)>& render);
 }  // namespace spell

@@ -58,10 +58,11 @@ class PgEngine final : public Engine {
   PGconn* handle(Database db) const;
   const ServerPlace& place() const { return place_; }
 
-  // Runs a statement built by send(link) with the engine's rules for a broken connection: a
-  // read is tried once more on a new connection, a write or anything inside a transaction
-  // never is. The result on success; the error in the program's words otherwise.
-  StoreResult<Result> execute(Database db, bool reads, const std::function<Result(Link&)>& send);
+  // Runs a statement built by send(link) with the engine's rules for a broken connection: one
+  // that writes nothing (a read, the beginning of a transaction) is tried once more on a new
+  // connection, a write or anything inside a transaction never is. The result on success; the
+  // error in the program's words otherwise.
+  StoreResult<Result> execute(Database db, bool writesNothing, const std::function<Result(Link&)>& send);
 
  private:
   PgEngine(QString conninfo, ServerPlace place, StoreOptions options, std::function<void()> waitBegins);

@@ -23,6 +23,7 @@ QString unquoted(QStringView quoted) {
 
 QString renderMarker(QStringView kind, QStringView expr, bool& ordered) {
   if (kind == QLatin1String("key")) return QStringLiteral("rowid");
+  if (kind == QLatin1String("none")) return QStringLiteral("false");
   if (kind == QLatin1String("order")) {
     if (expr == QLatin1Char('?')) return QString(kSortKeyMark) + QLatin1Char('?');
     ordered = true;
@@ -145,6 +146,7 @@ ServerParams::ServerParams(const QVariantList& binds, const QVector<ParamForm>& 
       binary = true;
     } else {
       data_[i] = serverText(v, binary);
+      if (!binary && data_[i].contains('\0')) holdsNul_ = true;
     }
     values_[i] = data_[i].isNull() ? nullptr : data_[i].constData();
     lengths_[i] = int(data_[i].size());
