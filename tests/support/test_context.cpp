@@ -16,6 +16,8 @@ TestContext::TestContext(ServerDatabase::Start start) : server_(databaseFolder()
     ADD_FAILURE() << "store did not open: " << store.error().message.toStdString();
     std::abort();
   }
+  // The pass on the server never runs on the files unnoticed.
+  EXPECT_EQ(store.value()->onServer(), onServerPass());
   auto dialogs = std::make_unique<RecordingDialogs>();
   auto clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 12, 22), QTime(10, 0)));
   dialogs_ = dialogs.get();
