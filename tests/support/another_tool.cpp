@@ -10,8 +10,7 @@
 namespace quorvane::test {
 namespace {
 
-// The connection string server.ini of the store's database folder names; empty when the store
-// works on the files.
+// The connection string server.ini of the store's database folder names.
 QString serverConnection(const Store& store) {
   QFile ini(store.folder() + QStringLiteral("/server.ini"));
   if (!ini.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
@@ -26,10 +25,9 @@ StoreError failure(const QString& message) { return StoreError{StoreError::Kind:
 }  // namespace
 
 StoreResult<QVector<QStringList>> anotherTool(const Store& store, Database db, const QString& sql) {
-  QVector<QStringList> rows;
-  const QString server = serverConnection(store);
-  if (server.isEmpty()) {
+  if (!store.onServer()) {
     auto q = rawExec(store, db, sql);
+    QVector<QStringList> rows;
     if (!q) return q.error();
     while (q.value().next()) {
       QStringList cells;
@@ -38,19 +36,13 @@ StoreResult<QVector<QStringList>> anotherTool(const Store& store, Database db, c
     }
     return rows;
   }
-  PgConnection c(server);
+  PgConnection c(serverConnection(store));
   if (!c.ok()) return failure(c.error());
   if (QString failed = c.run(QStringLiteral("SET search_path TO ") + postgres::schemaName(db)); !failed.isEmpty())
     return failure(failed);
   PgResult r(PQexec(c.get(), sql.toUtf8().constData()), &PQclear);
   if (!succeeded(r.get())) return failure(c.error());
-  for (int row = 0; row < PQntuples(r.get()); ++row) {
-    QStringList cells;
-    for (int col = 0; col < PQnfields(r.get()); ++col)
-      cells << (PQgetisnull(r.get(), row, col) ? QString() : QString::fromUtf8(PQgetvalue(r.get(), row, col)));
-    rows << cells;
-  }
-  return rows;
+  return textsOf(r.get());
 }
 
 QStringList firstColumn(const StoreResult<QVector<QStringList>>& rows) {

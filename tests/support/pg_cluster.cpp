@@ -238,6 +238,16 @@ bool succeeded(const PGresult* r) {
   return r && (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK);
 }
 
+QVector<QStringList> textsOf(const PGresult* r) {
+  QVector<QStringList> out;
+  for (int row = 0; row < PQntuples(r); ++row) {
+    QStringList cells;
+    for (int c = 0; c < PQnfields(r); ++c) cells << (PQgetisnull(r, row, c) ? QString() : QString::fromUtf8(PQgetvalue(r, row, c)));
+    out << cells;
+  }
+  return out;
+}
+
 PgConnection::PgConnection(const QString& conninfo) : conn_(PQconnectdb(conninfo.toUtf8().constData())) {}
 
 PgConnection::~PgConnection() { PQfinish(conn_); }
@@ -266,18 +276,11 @@ PgResult PgConnection::exec(const QString& sql, const QVector<QByteArray>& param
 
 QVector<QStringList> PgConnection::rows(const QString& sql, const QVector<QByteArray>& params) {
   PgResult r = exec(sql, params);
-  QVector<QStringList> out;
   if (!succeeded(r.get())) {
     ADD_FAILURE() << sql.toStdString() << ": " << error().toStdString();
-    return out;
+    return {};
   }
-  for (int row = 0; row < PQntuples(r.get()); ++row) {
-    QStringList cells;
-    for (int c = 0; c < PQnfields(r.get()); ++c)
-      cells << (PQgetisnull(r.get(), row, c) ? QString() : QString::fromUtf8(PQgetvalue(r.get(), row, c)));
-    out << cells;
-  }
-  return out;
+  return textsOf(r.get());
 }
 
 void PgTest::SetUp() {

@@ -97,6 +97,8 @@ class PgConnection {
 
 // True when the result carries rows or a completed command.
 bool succeeded(const PGresult* r);
+// The rows of a result as texts (NULL as a null QString).
+QVector<QStringList> textsOf(const PGresult* r);
 
 // A test on the server: each test gets a new empty database of the run's server and a
 // connection to it, dropped when the test ends; a server that is not there fails the test with
