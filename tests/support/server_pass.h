@@ -27,9 +27,6 @@ class ServerDatabase {
   ServerDatabase(const ServerDatabase&) = delete;
   ServerDatabase& operator=(const ServerDatabase&) = delete;
 
-  // The database's name on the server ("" on the files).
-  const QString& name() const { return name_; }
-
  private:
   QString name_;
 };
