@@ -109,6 +109,13 @@ TEST_F(EngineStore, EveryFieldKindReadsBackAsOnTheFiles) {
       EXPECT_EQ(s->remove(t.name, equals(first, onFiles[0].value(first).toString())).value(), 1);
     }
     EXPECT_EQ(added(*server, t), added(*files, t));
+
+    // A record naming one field has the sort keys of every text written all the same.
+    ASSERT_TRUE(server->insert(t.name, {{first, sampleRecord(t, 3).value(first)}}).ok());
+    QStringList missing{"false"};
+    for (const QString& f : postgres::orderedTextFields(t)) missing << quoteName(postgres::sortKeyColumn(f)) + " IS NULL";
+    EXPECT_EQ(db().rows(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(postgres::qualifiedName(t), missing.join(" OR "))),
+              (QVector<QStringList>{{"0"}}));
   }
 }
 

@@ -19,6 +19,7 @@ int dbIndex(Database db) { return db == Database::Main ? 0 : 1; }
 constexpr int kSchemaVersion = 1;  // the tables are made in their final form
 constexpr qint64 kFillEveryMs = 1000;
 constexpr int kFillRowsPerStatement = 500;
+constexpr int kNumbersPerAnalyze = 500;
 constexpr int kWritersLock = 0x5156;  // the advisory lock class of the program's writers ("QV")
 
 bool succeeded(const PGresult* r) {
@@ -64,7 +65,7 @@ ServerPlace placeOf(PQconninfoOption* options) {
     else if (qstrcmp(o->keyword, "dbname") == 0) p.database = value;
     else if (qstrcmp(o->keyword, "user") == 0) p.user = value;
   }
-  if (p.host.isEmpty()) p.host = QStringLiteral("localhost");
+  if (p.host.isEmpty()) p.host = QStringLiteral("本机");  // libpq's own socket of this computer
   return p;
 }
 
@@ -186,7 +187,8 @@ StoreResult<Result> PgEngine::runStatement(Database db, const ServerStatement& s
 }
 
 StoreResult<Outcome> PgEngine::run(Database db, const QString& sql, const QVariantList& binds, const RowSink& rows) {
-  // Copied: filling sort keys may render statements of its own.
+  // Held by value (its parts are shared, so this costs no copy): the cache may be cleared by a
+  // statement rendered while this one runs.
   const ServerStatement st = statement(sql);
   auto r = runStatement(db, st, binds);
   if (!r) return r.error();
@@ -360,6 +362,17 @@ QVector<BesideValue> PgEngine::besideField(const TableDef& table, const FieldDef
 StoreStatus PgEngine::beforeNumbering(const TableDef& table) {
   // Held to the end of the transaction; lock_timeout bounds the wait as for any lock.
   auto r = run(table.database, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {qualifiedName(table)});
+  if (!r) return r.error();
+  // The largest number is found along the (length, key) index only while the server knows the
+  // table about as large as it is; numbers given out by the hundred inside one transaction (as
+  // an import does) would leave it planning for the table as it was, reading every key of the
+  // prefix for each number. The counts are brought up to date from time to time.
+  if (++numbered_[table.name] % kNumbersPerAnalyze == 0) return analyze(table.database, table.name);
+  return done();
+}
+
+StoreStatus PgEngine::analyze(Database db, const QString& table) {
+  auto r = run(db, QStringLiteral("ANALYZE %1").arg(quoteName(table)), {});
   if (!r) return r.error();
   return done();
 }
