@@ -35,33 +35,7 @@ qint64 stored(Store& store, const QString& number) {
 
 }  // namespace
 
-class ServerConnection : public ServerStoreTest {
- protected:
-  void TearDown() override {
-    // A test that failed with the server down leaves it running for the next.
-    if (down_) {
-      EXPECT_EQ(cluster().startUp(), "");
-    }
-    ServerStoreTest::TearDown();
-  }
-  void shutDown() {
-    ASSERT_EQ(cluster().shutDown(), "");
-    down_ = true;
-  }
-  void startUp() {
-    ASSERT_EQ(cluster().startUp(), "");
-    down_ = false;
-    ASSERT_TRUE(reconnect());
-  }
-  // The test's own connection, made anew after the server came back.
-  bool reconnect() {
-    PQreset(db().get());
-    return db().ok();
-  }
-
- private:
-  bool down_ = false;
-};
+using ServerConnection = ServerStoreTest;
 
 TEST_F(ServerConnection, AfterARestartASaveIsToldAsLostAndTheNextOneIsKept) {
   auto store = openStore();

@@ -17,6 +17,30 @@ void ServerStoreTest::SetUp() {
   ASSERT_TRUE(nameServerDatabase(databaseFolder(), conninfo()));
 }
 
+void ServerStoreTest::TearDown() {
+  if (down_) {
+    EXPECT_EQ(cluster().startUp(), "");
+    reconnect();
+  }
+  PgTest::TearDown();
+}
+
+void ServerStoreTest::shutDown() {
+  ASSERT_EQ(cluster().shutDown(), "");
+  down_ = true;
+}
+
+void ServerStoreTest::startUp() {
+  ASSERT_EQ(cluster().startUp(), "");
+  down_ = false;
+  ASSERT_TRUE(reconnect());
+}
+
+bool ServerStoreTest::reconnect() {
+  PQreset(db().get());
+  return db().ok();
+}
+
 std::shared_ptr<Store> ServerStoreTest::openStore(int busyTimeoutMs) {
   auto store = Store::open(databaseFolder(), Store::Options{busyTimeoutMs});
   EXPECT_TRUE(store.ok()) << store.error().message.toStdString();

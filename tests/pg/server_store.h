@@ -16,7 +16,9 @@ namespace quorvane::test {
 class ServerStoreTest : public PgTest {
  protected:
   void SetUp() override;
+  void TearDown() override;
 
+  QString programFolder() const { return dir_.path(); }
   QString databaseFolder() const { return dir_.filePath(QStringLiteral("database")); }
   // The store as the program opens it on the folder (it makes the tables at its first start).
   std::shared_ptr<Store> openStore(int busyTimeoutMs = 2000);
@@ -37,8 +39,17 @@ class ServerStoreTest : public PgTest {
   // The rows of a table of schema quorvane, counted on the test's own connection.
   qint64 rowsOf(const QString& table);
 
+  // The server stopped as an administrator stops it (every connection ends) and started again;
+  // the test's own connection is made anew. A test that fails with the server down leaves it
+  // running for the next.
+  void shutDown();
+  void startUp();
+  // The test's own connection made anew after its server process ended.
+  bool reconnect();
+
  private:
   QTemporaryDir dir_;
+  bool down_ = false;
 };
 
 }  // namespace quorvane::test
