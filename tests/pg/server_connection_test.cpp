@@ -1,7 +1,8 @@
 // Connections that break under an open store: the server stopped and started, the server down,
-// an administrator ending the connections, and a connection ended while a save waits on the
-// server. None is ever reported as success, a save whose outcome is unknown is not made again
-// behind the user's back, and the next action works once the server is there.
+// and a connection an administrator ends while a save waits on the server (connections ended
+// between actions: engine_faults_test.cpp). None is ever reported as success, a save whose
+// outcome is unknown is not made again behind the user's back, and the next action works once
+// the server is there.
 #include <gtest/gtest.h>
 
 #include <QThread>
@@ -95,25 +96,6 @@ TEST_F(ServerConnection, WhileTheServerIsDownEveryActionSaysSoAndTheFirstAfterIt
   EXPECT_EQ(again.value(), 1);
   EXPECT_TRUE(save(*store, "SB00003").ok());
   EXPECT_EQ(store->count(Select(kTable)).value(), 2);
-}
-
-TEST_F(ServerConnection, ConnectionsEndedByAnAdministratorAreToldAndThenMadeAnew) {
-  auto store = openStore();
-  ASSERT_TRUE(store);
-  ASSERT_TRUE(save(*store, "SB00001").ok());
-  ASSERT_GT(cluster().terminateConnections(databaseName()), 0);
-  ASSERT_TRUE(reconnect());
-
-  auto lost = save(*store, "SB00002");
-  ASSERT_FALSE(lost.ok());
-  EXPECT_TRUE(brokenConnection(lost.error()));
-  EXPECT_TRUE(save(*store, "SB00003").ok());
-
-  ASSERT_GT(cluster().terminateConnections(databaseName()), 0);
-  ASSERT_TRUE(reconnect());
-  auto read = store->count(Select(kTable));
-  ASSERT_TRUE(read.ok()) << read.error().message.toStdString();
-  EXPECT_EQ(read.value(), 2);
 }
 
 // The connection ends while the save waits for a table another session holds: whether the

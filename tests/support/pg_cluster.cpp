@@ -196,15 +196,6 @@ QString PgCluster::dropDatabase(const QString& name) {
   return c->run(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
-int PgCluster::terminateConnections(const QString& dbname) {
-  PgConnection* c = admin();
-  if (!c->ok()) return -1;
-  PgResult r = c->exec(QStringLiteral("SELECT count(*) FILTER (WHERE pg_terminate_backend(pid)) FROM pg_stat_activity "
-                                      "WHERE datname = $1 AND pid <> pg_backend_pid()"),
-                       {dbname.toUtf8()});
-  return succeeded(r.get()) ? QByteArray(PQgetvalue(r.get(), 0, 0)).toInt() : -1;
-}
-
 QString PgCluster::shutDown() {
   admin_.reset();
   // Fast: the server ends its connections (rolling back what they had begun) and stops.

@@ -38,9 +38,6 @@ class PgCluster {
   // Drops a database, ending the connections still open to it; the server's message when that
   // fails, empty otherwise.
   QString dropDatabase(const QString& name);
-  // Ends every connection to the database (as an administrator's pg_terminate_backend does);
-  // returns how many were ended, -1 when the server refused.
-  int terminateConnections(const QString& dbname);
   // Stops the running server as an administrator does (its connections end) keeping its data,
   // and starts it again; each returns the failure, empty when done.
   QString shutDown();
