@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <QAbstractItemModelTester>
 #include <QTest>
 
 #include "data/grid_model.h"
-#include "support/sqlite_access.h"
+#include "support/another_tool.h"
+#include "support/server_pass.h"
 #include "support/test_context.h"
 
 using namespace quorvane;
@@ -265,18 +264,16 @@ TEST(GridModel, PagesByASortFieldItDoesNotShow) {
 TEST(GridModel, ALargeResultIsCountedWithoutHoldingTheWindow) {
   test::TestContext t;
   constexpr int kRows = 300000;
-  sqlite3* h = test::rawHandle(t.store(), Database::Main);
-  ASSERT_EQ(sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(h, "INSERT INTO tabsmoney (水表编号, 户主姓名) VALUES (printf('SB%06d', ?1), ?2)", -1, &st, nullptr), SQLITE_OK);
-  for (int i = 1; i <= kRows; ++i) {
-    sqlite3_bind_int(st, 1, i);
-    sqlite3_bind_text(st, 2, i % 3 ? "张三" : "李四", -1, SQLITE_STATIC);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  ASSERT_EQ(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  // Written by another tool in one statement: 李四 every third number, 张三 otherwise.
+  const auto filled = test::anotherTool(
+      t.store(), Database::Main,
+      (test::onServerPass() ? QStringLiteral("INSERT INTO tabsmoney (水表编号, 户主姓名) SELECT 'SB' || lpad(i::text, 6, '0'), "
+                                             "CASE WHEN i % 3 = 0 THEN '李四' ELSE '张三' END FROM generate_series(1, %1) i")
+                            : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                             "INSERT INTO tabsmoney (水表编号, 户主姓名) SELECT printf('SB%06d', i), "
+                                             "CASE WHEN i % 3 = 0 THEN '李四' ELSE '张三' END FROM n"))
+          .arg(kRows));
+  ASSERT_TRUE(filled.ok()) << filled.error().message.toStdString();
 
   GridModel model(t.ctx().sharedStore());
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);

@@ -7,8 +7,9 @@
 #include "data/grid_model.h"
 #include "data/store.h"
 #include "forms/widgets/record_grid.h"
-#include "support/test_context.h"
+#include "support/server_pass.h"
 #include "support/sqlite_access.h"
+#include "support/test_context.h"
 
 using namespace quorvane;
 using namespace quorvane::test;
@@ -16,6 +17,7 @@ using namespace quorvane::test;
 // A grid whose page cannot be read, because another workstation holds the database for its
 // sole use past the timeout, says so in one box and shows no rows instead of failing silently.
 TEST(RecordGrid, APageThatCannotBeReadIsReported) {
+  FILES_ONLY("another workstation holds SQLite's exclusive lock on the file");
   TestContext t;
   ASSERT_TRUE(t.store().insert("tabbminfo", {{"部门名称", "财务"}}).ok());
   auto other = t.openSecondStore();
@@ -36,6 +38,7 @@ TEST(RecordGrid, APageThatCannotBeReadIsReported) {
 // A page that cannot be read while the user scrolls is reported once, however often the grid is
 // painted; scrolling again reads it.
 TEST(RecordGrid, AFailedPageIsReportedOnceAndScrollingReadsItAgain) {
+  FILES_ONLY("another workstation holds SQLite's exclusive lock on the file");
   TestContext t;
   {
     auto tx = t.store().transaction(Database::Main);

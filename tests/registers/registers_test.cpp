@@ -9,6 +9,7 @@
 #include "registers/houses.h"
 #include "registers/operators.h"
 #include "registers/records.h"
+#include "support/server_pass.h"
 #include "support/test_context.h"
 
 using namespace quorvane;
@@ -31,7 +32,10 @@ class RegistersTest : public ::testing::Test {
   }
   QStringList keysOf(const Select& s) {
     QStringList out;
-    for (const Record& r : t.store().select(s).value()) out << r.value(s.table().key).toString();
+    auto rows = t.store().select(s);
+    EXPECT_TRUE(rows.ok()) << (rows.ok() ? "" : rows.error().message.toStdString());
+    if (!rows.ok()) return out;
+    for (const Record& r : rows.value()) out << r.value(s.table().key).toString();
     return out;
   }
 
@@ -207,6 +211,7 @@ TEST_F(RegistersTest, InsertIfNewFindsTakesOrRenumbersTheKey) {
 
 // A workstation holding the write lock: the insert fails as a whole and leaves nothing.
 TEST_F(RegistersTest, InsertIfNewOnABusyStoreWritesNothing) {
+  FILES_ONLY("another workstation's open transaction holds SQLite's lock on the whole file; on the server it holds only the tables it wrote, and reads never wait");
   const TableDef& table = tableDef("tabtsinfo");
   auto second = t.openSecondStore();
   auto lock = second->transaction(Database::Main);
