@@ -6,6 +6,7 @@
 #include "data/grid_model.h"
 #include "support/another_tool.h"
 #include "support/server_pass.h"
+#include "support/sqlite_access.h"
 #include "support/test_context.h"
 
 using namespace quorvane;
@@ -212,6 +213,7 @@ TEST(GridModel, RecordsComeBackAsTheStoreGivesThemWhicheverFieldsAreShown) {
 // read from the record. One grid refilled with other fields, another order or other values of the
 // same condition reads each time the columns and rows of the new selection.
 TEST(GridModel, ValuesHeldWithTheRowAndRefillsOfOtherShapes) {
+  FILES_ONLY("counts the statements through SQLite's trace");
   test::TestContext t;
   fillCharges(t.store(), 3);
   GridModel model(t.ctx().sharedStore());

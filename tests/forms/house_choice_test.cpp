@@ -8,6 +8,7 @@
 
 #include "data/store.h"
 #include "forms/house_choice/house_choice.h"
+#include "support/server_pass.h"
 #include "support/sqlite_access.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
@@ -100,6 +101,7 @@ TEST_F(HouseChoiceTest, AnEstateWithoutBuildingsAndABuildingWithoutHousesChooseN
 // Choosing a building reads its house list once; the first house is taken from the list's row,
 // not read again as a whole record.
 TEST_F(HouseChoiceTest, ChoosingABuildingReadsItsHouseListOnce) {
+  FILES_ONLY("counts the statements through SQLite's trace");
   HouseChoiceModel m(t.ctx().sharedStore(), {});
   m.chooseEstate("东苑");
   const QStringList run = statementsRunBy(t.store(), Database::Main, [&] { m.chooseBuilding("B"); });
