@@ -335,7 +335,6 @@ TEST(Store, TransactionRollsBackUnlessCommittedAndNests) {
 }
 
 TEST(Store, BusyDatabaseGivesAClearMessageAndChangesNothing) {
-  FILES_ONLY("another workstation's open transaction holds SQLite's lock on the whole file; on the server it holds only the tables it wrote, and reads never wait");
   test::TestContext t;
   auto other = t.openSecondStore(100);
   ASSERT_TRUE(t.store().insert("tabbminfo", {{"部门名称", "财务"}}).ok());

@@ -551,7 +551,6 @@ TEST_F(RecordEditorTest, SixButtonSaveNamesTheNumberStoredWhenTheShownOneWasTake
 // A write lock held by another workstation: the save and the deletion report it and write
 // nothing; the typed values stay for another try.
 TEST_F(RecordEditorTest, BusyTableIsReportedAndNothingIsWritten) {
-  FILES_ONLY("another workstation's open transaction holds SQLite's lock on the whole file; on the server it holds only the tables it wrote, and reads never wait");
   addComplaint("TS00001", "张三");
   auto second = t.openSecondStore();
   RecordEditor* e = open(complaintConfig());

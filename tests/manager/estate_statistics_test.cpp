@@ -267,7 +267,6 @@ TEST_F(EstateStatisticsTest, AnAnalysisEndingInAMessageLeavesTheLastCountsAndDra
 
 // Before the first drawing a failed analysis leaves the chart hidden; a busy database is told.
 TEST_F(EstateStatisticsTest, ABusyDatabaseIsToldAndNothingIsDrawn) {
-  FILES_ONLY("another workstation's open transaction holds SQLite's lock on the whole file; on the server it holds only the tables it wrote, and reads never wait");
   auto other = t.openSecondStore();
   auto held = other->transaction(Database::Main);
   ASSERT_TRUE(held.ok());

@@ -211,7 +211,6 @@ TEST_F(RegistersTest, InsertIfNewFindsTakesOrRenumbersTheKey) {
 
 // A workstation holding the write lock: the insert fails as a whole and leaves nothing.
 TEST_F(RegistersTest, InsertIfNewOnABusyStoreWritesNothing) {
-  FILES_ONLY("another workstation's open transaction holds SQLite's lock on the whole file; on the server it holds only the tables it wrote, and reads never wait");
   const TableDef& table = tableDef("tabtsinfo");
   auto second = t.openSecondStore();
   auto lock = second->transaction(Database::Main);

@@ -100,7 +100,6 @@ TEST_F(StatisticsTest, EveryComplaintByItsState) {
 // Another workstation writing meanwhile: the analysis fails as a whole with the store's
 // message, and the counts stay those of the last analysis.
 TEST_F(StatisticsTest, ABusyTableKeepsTheLastCounts) {
-  FILES_ONLY("another workstation's open transaction holds SQLite's lock on the whole file; on the server it holds only the tables it wrote, and reads never wait");
   addHouses("B1", 3, 1);
   ASSERT_EQ(statistics::countHouses(t.store(), {"B1"}).value(), Outcome::Counted);
   addHouses("B2", 2, 2);
