@@ -48,6 +48,13 @@ int backupVerb(const Arguments& a) {
     complain(QStringLiteral("备份失败：") + done.error().message);
     return kFailed;
   }
+  if (done.value().server) {
+    say(QStringLiteral("备份完成：%1（服务器数据库的备份 quorvane.dump，%2字节，用时%3毫秒）")
+            .arg(native(done.value().folder))
+            .arg(done.value().dumpBytes)
+            .arg(done.value().elapsedMs));
+    return kDone;
+  }
   const safety::OnlineCopyReport& main = done.value().copies[0];
   say(QStringLiteral("备份完成：%1（用时%2毫秒；quorvane.db 分%3步复制，因其它工作站写入重新开始%4次，最长一步%5毫秒）")
           .arg(native(done.value().folder))
@@ -142,8 +149,8 @@ struct Verb {
 
 const QVector<Verb>& verbs() {
   static const QVector<Verb> all{
-      {"backup", "backup [目标文件夹]", "在工作站照常工作时备份两个数据库（默认放在 database/backup/<日期-时间>/）", backupVerb},
-      {"restore", "restore 备份文件夹", "检查备份后恢复两个数据库（程序须在所有工作站上退出），原有文件保留在旁边", restoreVerb},
+      {"backup", "backup [目标文件夹]", "在工作站照常工作时备份两个数据库，服务器上则是服务器数据库的备份 quorvane.dump（默认放在 database/backup/<日期-时间>/）", backupVerb},
+      {"restore", "restore 备份文件夹", "检查备份后恢复两个数据库（程序须在所有工作站上退出），原有数据保留在旁边；服务器的备份在一个事务中恢复到服务器上", restoreVerb},
       {"check", "check", "检查数据库的完整性和记录之间的规则，不改动任何数据", checkVerb},
       {"demo", "demo [数据库文件夹]", "在空的数据库文件夹中建立一个演示用的物业管理处", demoVerb},
       {"copy-to-server", "copy-to-server [数据库文件夹]",

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "admin/folder_lock.h"
+#include "admin/server_dump.h"
 #include "data/table_def.h"
 
 namespace quorvane::admin {
@@ -48,6 +49,16 @@ StoreResult<BackupDone> backUp(const QString& databaseFolder, const QString& tar
     if (made) QDir(target).removeRecursively();
     return e;
   };
+  if (usesServer(databaseFolder)) {
+    auto conninfo = serverConnection(databaseFolder);
+    if (!conninfo) return undo(conninfo.error());
+    auto dumped = dumpServer(conninfo.value(), dir.filePath(QString::fromLatin1(kServerDumpName)));
+    if (!dumped) return undo(dumped.error());
+    result.server = true;
+    result.dumpBytes = dumped.value();
+    result.elapsedMs = timer.elapsed();
+    return result;
+  }
   for (Database db : {Database::Main, Database::Organisation}) {
     const QString name = databaseFileName(db);
     const QString source = QDir(databaseFolder).filePath(name);
@@ -74,8 +85,9 @@ StoreResult<std::optional<BackupDone>> dailyBackUp(const QString& databaseFolder
   const QString root = backupRoot(databaseFolder);
   const QString today = now.toString(QStringLiteral("yyyy-MM-dd_"));
   for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-    if (name.startsWith(today) && name.endsWith(kDailySuffix) && QFile::exists(QDir(root).filePath(name + QStringLiteral("/quorvane.db"))))
-      return std::optional<BackupDone>();
+    if (name.startsWith(today) && name.endsWith(kDailySuffix))
+      for (const QString& whole : {QStringLiteral("quorvane.db"), QString::fromLatin1(kServerDumpName)})
+        if (QFile::exists(QDir(QDir(root).filePath(name)).filePath(whole))) return std::optional<BackupDone>();
   auto done = backUp(databaseFolder, datedFolder(databaseFolder, now, true));
   if (!done) return done.error();
   pruneDaily(root);

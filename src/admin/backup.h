@@ -3,7 +3,8 @@
 // workstations keep working. The administrator's own backups go where asked (by default a new
 // folder database/backup/<date-time>/); the program makes one a day at its first orderly
 // shutdown of the day (a "-daily" folder) and keeps the seven newest of those. Backups the
-// administrator took are never removed by the program.
+// administrator took are never removed by the program. When server.ini puts the records on a
+// database server, a backup folder holds the server's dump (quorvane.dump) in place of the files.
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -18,6 +19,8 @@ inline constexpr int kDailyKept = 7;
 struct BackupDone {
   QString folder;                       // where the copies are
   safety::OnlineCopyReport copies[2];   // quorvane.db, roommanage.db
+  bool server = false;                  // the folder holds the server's dump instead
+  qint64 dumpBytes = 0;
   qint64 elapsedMs = 0;
 };
 
@@ -26,8 +29,9 @@ QString backupRoot(const QString& databaseFolder);
 // database/backup/2026-12-22_180500 (with "-daily" for the program's own)
 QString datedFolder(const QString& databaseFolder, const QDateTime& at, bool daily = false);
 
-// Copies both databases of the folder into `target`, a folder that is new or empty; the files
-// appear under their own names only once complete, and a failure leaves no partial copy.
+// Copies both databases of the folder (or dumps the server it names) into `target`, a folder
+// that is new or empty; the copies appear under their own names only once complete, and a
+// failure leaves no partial copy.
 StoreResult<BackupDone> backUp(const QString& databaseFolder, const QString& target,
                                const safety::OnlineCopyOptions& options = {});
 

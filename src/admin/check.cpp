@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "admin/server_dump.h"
 #include "admin/sqlite_safety.h"
 #include "data/query.h"
 #include "data/table_def.h"
@@ -138,6 +139,12 @@ const QVector<Numbered>& numberedTables() {
 }
 
 StoreResult<QVector<Finding>> check(const QString& databaseFolder) {
+  // The check reads the two files; on a server they are no longer the office's records.
+  if (usesServer(databaseFolder))
+    return StoreError{StoreError::Kind::Other,
+                      QStringLiteral("数据库文件夹“%1”使用服务器上的数据库（见 server.ini），check 只检查数据库文件，没有检查任何数据。"
+                                     "服务器上数据的完整性请由数据库管理员用 pg_amcheck 检查。")
+                          .arg(QDir::toNativeSeparators(QDir(databaseFolder).absolutePath()))};
   QVector<Finding> found;
   std::unique_ptr<ReadOnlyFile> files[2];
   for (Database db : {Database::Main, Database::Organisation}) {

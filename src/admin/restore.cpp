@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "admin/backup.h"
 #include "admin/folder_lock.h"
+#include "admin/server_dump.h"
 #include "admin/sqlite_safety.h"
 #include "data/table_def.h"
 
@@ -35,6 +37,33 @@ struct Replaced {
   QString journal() const { return current + QStringLiteral("-journal"); }
   QString keptJournalName() const { return kept + QStringLiteral("-journal"); }
 };
+
+QString dumpIn(const QString& backupFolder) { return QDir(backupFolder).filePath(QString::fromLatin1(kServerDumpName)); }
+
+// The server's records replaced by the dump's, what it held kept as a dump of its own first.
+StoreResult<RestoreDone> restoreOnServer(const QString& backupFolder, const QString& databaseFolder, const RestoreOptions& options) {
+  const QString dump = dumpIn(backupFolder);
+  if (const QStringList problems = dumpProblems(dump); !problems.isEmpty())
+    return failed(QStringLiteral("备份“%1”不能恢复，数据库没有改变：\n%2").arg(native(backupFolder), problems.join(QLatin1Char('\n'))));
+  auto conninfo = serverConnection(databaseFolder);
+  if (!conninfo) return failed(conninfo.error().message + QStringLiteral("数据库没有改变。"));
+  auto others = otherSessions(conninfo.value());
+  if (!others) return failed(others.error().message + QStringLiteral("数据库没有改变。"));
+  if (others.value() > 0)
+    return failed(QStringLiteral("服务器上的数据库还有%1个其它连接（工作站上的程序等），请在所有工作站退出程序后再恢复。数据库没有改变。")
+                      .arg(others.value()));
+  // A folder of its own even when two restores fall in one second.
+  QString before = QDir(backupRoot(databaseFolder)).filePath(options.now.toString(QStringLiteral("yyyy-MM-dd_HHmmss")) +
+                                                             QStringLiteral("-before-restore"));
+  for (int n = 2; QFileInfo::exists(before); ++n) before = before.section(QLatin1Char('~'), 0, 0) + QStringLiteral("~%1").arg(n);
+  auto kept = backUp(databaseFolder, before);
+  if (!kept) return failed(QStringLiteral("恢复前无法先备份服务器上现有的数据：%1数据库没有改变。").arg(kept.error().message));
+  if (StoreStatus s = restoreServer(conninfo.value(), dump); !s)
+    return failed(s.error().message + QStringLiteral("\n恢复在一个事务中进行，服务器上的数据库没有改变。"));
+  RestoreDone result;
+  result.kept << QDir(before).filePath(QString::fromLatin1(kServerDumpName));
+  return result;
+}
 
 }  // namespace
 
@@ -77,6 +106,18 @@ QStringList copyProblems(const QString& backupFolder) {
 
 StoreResult<RestoreDone> restore(const QString& backupFolder, const QString& databaseFolder, const RestoreOptions& options) {
   const auto allowed = [&](const QString& step) { return !options.allowStep || options.allowStep(step); };
+  const bool serverBackup = QFile::exists(dumpIn(backupFolder));
+  if (serverBackup && usesServer(databaseFolder)) return restoreOnServer(backupFolder, databaseFolder, options);
+  if (serverBackup)
+    return failed(QStringLiteral("“%1”是服务器数据库的备份，不能恢复成数据库文件，数据库没有改变。"
+                                 "请由数据库管理员把它恢复到一个新的空数据库中：\n  %2\n"
+                                 "然后在 database/server.ini 中写明这个数据库。")
+                      .arg(native(backupFolder), restoreCommand(dumpIn(backupFolder))));
+  if (usesServer(databaseFolder))
+    return failed(QStringLiteral("数据库文件夹“%1”使用服务器上的数据库，“%2”是数据库文件的备份，不能恢复到服务器上，数据库没有改变。"
+                                 "要把这些记录放到服务器上：把备份中的两个文件放进一个新的数据库文件夹，"
+                                 "在其中写好 server.ini，指向一个空数据库，再运行 quorvane-admin copy-to-server。")
+                      .arg(native(databaseFolder), native(backupFolder)));
   if (const QStringList problems = copyProblems(backupFolder); !problems.isEmpty())
     return failed(QStringLiteral("备份“%1”不能恢复，数据库没有改变：\n%2").arg(native(backupFolder), problems.join(QLatin1Char('\n'))));
   QString why;

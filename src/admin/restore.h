@@ -3,6 +3,9 @@
 // integrity check and every table and field the program needs), the program must not be
 // running on the folder (its lock), the files replaced stay beside the new ones
 // (quorvane.db.before-restore-<time>), and both databases are replaced together or not at all.
+// On a database server a backup is its dump: it is loaded in one transaction while no other
+// session is connected, after a dump of what the server held (backup/<time>-before-restore/).
+// A backup of the files is never restored onto a server, nor a dump into the files.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -23,7 +26,7 @@ struct RestoreOptions {
 };
 
 struct RestoreDone {
-  QStringList kept;  // the files replaced, under their new names
+  QStringList kept;  // the files replaced, under their new names (on a server: the dump of before)
 };
 
 StoreResult<RestoreDone> restore(const QString& backupFolder, const QString& databaseFolder, const RestoreOptions& options = {});

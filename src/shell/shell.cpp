@@ -97,8 +97,8 @@ void Shell::end(bool boxAllowed) {
   for (QWidget* w : open) w->close();
   if (login_) login_->close();
   if (welcome_) welcome_->close();
-  // The daily copy is of the two files; a database server's backups are its administrator's.
-  if (options_.dailyBackup && !ctx_.store().onServer()) takeDailyBackup(boxAllowed);
+  // The daily copy: of the two files, or the dump of the database server server.ini names.
+  if (options_.dailyBackup) takeDailyBackup(boxAllowed);
   options_.endProcess();
 }
 
