@@ -40,6 +40,11 @@ struct CapturedStatement {
   RowDigest expected;    // what the program's run gave
   sqlite3* on = nullptr; // the connection it ran on
   bool complete = true;  // stepped to its end (false: the program stopped after the rows it wanted)
+  // A statement the operation prepared and then ran again (reset and bound anew, as a bulk
+  // insert runs its row statement): the entry of its first run, whose prepared statement the
+  // replay steps again; -1 otherwise. `again` marks that first run.
+  int reuses = -1;
+  bool again = false;
 };
 
 class StatementReplay {
