@@ -13,8 +13,13 @@ QString marker(QLatin1StringView kind, const QString& expr) {
 
 QString rowKey() { return QString(kOpen) + QLatin1String("key") + kClose; }
 QString textOrder(const QString& expr) { return marker(QLatin1StringView("order"), expr); }
+QString textOrderStarred(const QString& value) { return marker(QLatin1StringView("starred"), value); }
 QString trimmedEnd(const QString& expr) { return marker(QLatin1StringView("trim"), expr); }
 QString length(const QString& expr) { return marker(QLatin1StringView("length"), expr); }
+QString digitsOnly(const QString& expr) { return marker(QLatin1StringView("digits"), expr); }
+QString position(const QString& text, const QString& part) {
+  return marker(QLatin1StringView("position"), text + QStringLiteral(", ") + part);
+}
 
 QString render(const QString& sql, const std::function<QString(QStringView kind, QStringView expr)>& render) {
   qsizetype open = sql.indexOf(kOpen);

@@ -39,14 +39,24 @@
 namespace quorvane {
 
 // The engine-neutral markers of the builders. An expression inside a marker is a quoted name
-// or a bound value ("?"), never another marker.
+// or a bound value ("?"), never another marker; `digitsOnly` and `position` take the expressions
+// they test as written.
 namespace spell {
 QString rowKey();                           // the stable key of each row
-QString textOrder(const QString& expr);      // the expression compared in the program's text order
+// The expression compared in the program's text order. A bound value in the order is compared
+// with a field in the order (the field brings the order on the files, the value is sent as its
+// sort key to a server).
+QString textOrder(const QString& expr);
+// A bound value followed by "*", compared with a field in the text order.
+QString textOrderStarred(const QString& value);
 QString trimmedEnd(const QString& expr);     // the expression without trailing blanks (U+0020)
 QString length(const QString& expr);         // the length in characters
-// Calls `render(kind, expr)` for each marker ("key", "order", "trim", "length"; expr empty for
-// the key) and returns the statement with each replaced; without markers the text itself.
+QString digitsOnly(const QString& expr);     // true when the text holds nothing but the digits 0-9
+// Where the second text first stands in the first ("a, b"), from 1; 0 when it is not there.
+QString position(const QString& text, const QString& part);
+// Calls `render(kind, expr)` for each marker ("key", "order", "starred", "trim", "length",
+// "digits", "position"; expr empty for the key) and returns the statement with each replaced;
+// without markers the text itself.
 QString render(const QString& sql, const std::function<QString(QStringView kind, QStringView expr)>& render);
 }  // namespace spell
 
@@ -83,8 +93,17 @@ class BulkInsert {
  public:
   virtual ~BulkInsert() = default;
   virtual void bind(int column, const QVariant& stored) = 0;  // columns from 1
-  // Inserts the row as bound; the rows it inserted (0 when its key is taken and passed over).
+  // Inserts the row as bound; the rows it inserted so far (0 when its key is taken and passed
+  // over, or when the engine gathers rows to insert them together).
   virtual StoreResult<int> insertRow() = 0;
+  // Inserts what is gathered; the rows inserted that insertRow has not counted yet.
+  virtual StoreResult<int> finish() = 0;
+};
+
+// A column an engine keeps beside a field, with its value for the field's stored value.
+struct BesideValue {
+  QString column;
+  QVariant value;
 };
 
 // A connection of its own for counting a large result apart from the store's connection (a
@@ -146,6 +165,16 @@ class Engine {
 
   // "FROM table" read along the named index (the store's largest-number lookup).
   virtual QString fromAlongIndex(const QString& table, const QString& index) const = 0;
+
+  // The columns the engine keeps beside a field it writes with this stored value (a server's
+  // sort key of a text in the text order); the store writes them with the field.
+  virtual QVector<BesideValue> besideField(const TableDef& table, const FieldDef& field, const QVariant& stored) const = 0;
+  // Inside the numbering transaction, before the largest number is read: makes other
+  // workstations numbering the same table wait until this transaction ends.
+  virtual StoreStatus beforeNumbering(const TableDef& table) = 0;
+  // Inside a deletion's transaction: takes the table for this workstation's sole use (busy when
+  // another one holds it past the busy timeout).
+  virtual StoreStatus takeForSoleUse(const TableDef& table) = 0;
 };
 
 }  // namespace quorvane

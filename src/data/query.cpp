@@ -120,7 +120,7 @@ Condition queryCondition(const QString& field, QueryOp op, QueryStyle style, con
     case QueryOp::All:
       return {};
     case QueryOp::Like:
-      return {QStringLiteral("instr(%1, ?) > 0").arg(f), {v}, {field}};
+      return {spell::position(f, QStringLiteral("?")) + QStringLiteral(" > 0"), {v}, {field}};
     case QueryOp::Equal:
       if (style == QueryStyle::Keyed) return equals(field, v);
       return {QStringLiteral("substr(%1, 1, %2) = ?").arg(f, spell::length(QStringLiteral("?"))), {v, v}, {field}};
@@ -129,9 +129,8 @@ Condition queryCondition(const QString& field, QueryOp op, QueryStyle style, con
       const QString cmp = op == QueryOp::Less ? QStringLiteral("<") : QStringLiteral(">");
       // Keyed: the stored value is compared as padded with blanks against the value followed by
       // "*", so "<" B finds B itself but not BC, and ">" B finds BC but not B.
-      if (style == QueryStyle::Keyed)
-        return {QStringLiteral("%1 %2 ? || '*'").arg(spell::textOrder(f), cmp), {v}, {field}};
-      return {QStringLiteral("%1 %2 ?").arg(spell::textOrder(f), cmp), {v}, {field}};
+      const QString bound = style == QueryStyle::Keyed ? spell::textOrderStarred(QStringLiteral("?")) : spell::textOrder(QStringLiteral("?"));
+      return {QStringLiteral("%1 %2 %3").arg(spell::textOrder(f), cmp, bound), {v}, {field}};
     }
   }
   return {};
@@ -186,7 +185,8 @@ Select& Select::afterRow(const QVariant& sortValue, qint64 rowKey, bool inclusiv
   }
   // "f >= v AND (f > v OR key > r)": the first part gives the database a range on the field's index.
   const QString f = order_.text ? spell::textOrder(quoteName(order_.field)) : quoteName(order_.field);
-  return where(Condition{QStringLiteral("%1 %2= ? AND (%1 %2 ? OR %3)").arg(f, beyond, rowKeyCmp), {sortValue, sortValue, rowKey}});
+  const QString v = order_.text ? spell::textOrder(QStringLiteral("?")) : QStringLiteral("?");
+  return where(Condition{QStringLiteral("%1 %2= %4 AND (%1 %2 %4 OR %3)").arg(f, beyond, rowKeyCmp, v), {sortValue, sortValue, rowKey}});
 }
 
 Select Select::reversed() const {

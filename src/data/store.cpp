@@ -1,6 +1,7 @@
 #include "data/store.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
@@ -8,6 +9,8 @@
 
 #include "data/engine.h"
 #include "data/engine_access.h"
+#include "data/postgres/pg_engine.h"
+#include "data/postgres/server_ini.h"
 #include "data/sqlite/sqlite_engine.h"
 
 namespace quorvane {
@@ -34,11 +37,28 @@ Store::Store(QString folder, Options options) : folder_(std::move(folder)), opti
 Store::~Store() = default;
 
 StoreResult<std::shared_ptr<Store>> Store::open(const QString& databaseFolder, Options options) {
+  const QString ini = postgres::serverIniPath(QDir(databaseFolder).absolutePath());
+  if (!QFileInfo::exists(ini)) return openFiles(databaseFolder, options);
+  auto conninfo = postgres::readServerIni(ini);
+  if (!conninfo) return conninfo.error();
+  std::shared_ptr<Store> store(new Store(QDir(databaseFolder).absolutePath(), options));
+  auto engine = postgres::PgEngine::create(conninfo.value(), ini, options, [s = store.get()] { s->beginWait(); });
+  if (!engine) return engine.error();
+  store->engine_ = std::move(engine.value());
+  store->onServer_ = true;
+  return openDatabases(std::move(store));
+}
+
+StoreResult<std::shared_ptr<Store>> Store::openFiles(const QString& databaseFolder, Options options) {
   std::shared_ptr<Store> store(new Store(QDir(databaseFolder).absolutePath(), options));
   // The two files of the database folder.
   auto engine = sqlite::SqliteEngine::create(store->folder_, options, [s = store.get()] { s->beginWait(); });
   if (!engine) return engine.error();
   store->engine_ = std::move(engine.value());
+  return openDatabases(std::move(store));
+}
+
+StoreResult<std::shared_ptr<Store>> Store::openDatabases(std::shared_ptr<Store> store) {
   for (Database db : {Database::Main, Database::Organisation})
     if (StoreStatus s = store->openDatabase(db); !s) return s.error();
   return store;
@@ -218,10 +238,10 @@ StoreResult<QString> Store::largestKey(const TableDef& table, const QString& pre
   const QString k = quoteName(table.key);
   const QString from = table.numberedKey ? engine_->fromAlongIndex(table.name, table.numberIndexName()) : quoteName(table.name);
   const QString length = spell::length(k);
-  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 > ?1 AND %1 >= ?2 AND %1 < ?3 "
-                                     "AND substr(%1, ?1 + 1) NOT GLOB '*[^0-9]*' "
+  const QString digits = spell::digitsOnly(QStringLiteral("substr(%1, ?1 + 1)").arg(k));
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 > ?1 AND %1 >= ?2 AND %1 < ?3 AND %4 "
                                      "ORDER BY %3 DESC, %1 DESC LIMIT 1")
-                          .arg(k, from, length);
+                          .arg(k, from, length, digits);
   // The lookup runs for every number given out: one row, one column.
   const auto waited = qScopeGuard([this] { endWait(); });
   QString largest;
@@ -258,6 +278,11 @@ StoreResult<qint64> Store::insert(const QString& tableName, const Record& record
     cols << quoteName(f.name);
     marks << QStringLiteral("?");
     binds << v.value();
+    for (const BesideValue& b : engine_->besideField(t, f, v.value())) {
+      cols << quoteName(b.column);
+      marks << QStringLiteral("?");
+      binds << b.value;
+    }
   }
   const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(t.name))
                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -305,17 +330,23 @@ StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Re
   struct Column {
     const FieldDef* field;
     QVariant blank;      // the empty value, stored form
+    int parameter = 0;   // the statement's parameter of the value (from 1), the engine's columns beside it after it
     QVariant given;      // the value bound last, as the record gave it (invalid: the empty value)
     bool bound = false;
   };
   QVector<Column> columns;
   QStringList cols, marks;
   for (const FieldDef& f : t.fields) {
-    if (!named.contains(f.name)) continue;
-    columns.push_back({&f, toStored(f, fromStored(f, QVariant())).value(), {}, false});
+    const QVariant blank = toStored(f, fromStored(f, QVariant())).value();
+    const QVector<BesideValue> beside = engine_->besideField(t, f, blank);
+    // A field with columns beside it is written even when no record names it, so those columns
+    // hold its empty value's.
+    if (!named.contains(f.name) && beside.isEmpty()) continue;
+    columns.push_back({&f, blank, int(cols.size()) + 1, {}, false});
     cols << quoteName(f.name);
-    marks << QStringLiteral("?");
+    for (const BesideValue& b : beside) cols << quoteName(b.column);
   }
+  for (qsizetype i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
   // The key's UNIQUE index makes the existence check part of the insert; only a clash on the
   // key is passed over, every other failure still fails the whole generation.
   const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT(%4) DO NOTHING")
@@ -341,13 +372,15 @@ StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Re
       // A generation repeats most of its values (the estate, the building, the picture): a
       // value equal to the one bound before is neither checked nor bound again.
       if (col.bound && (given.isValid() ? sameText(given, col.given) : !col.given.isValid())) continue;
-      if (!given.isValid()) {
-        statement.bind(c + 1, col.blank);
-      } else {
+      QVariant stored = col.blank;
+      if (given.isValid()) {
         auto v = toStored(*col.field, given);
         if (!v) return v.error();
-        statement.bind(c + 1, v.value());
+        stored = std::move(v.value());
       }
+      statement.bind(col.parameter, stored);
+      int beside = col.parameter;
+      for (const BesideValue& b : engine_->besideField(t, *col.field, stored)) statement.bind(++beside, b.value);
       col.given = given;
       col.bound = true;
     }
@@ -355,6 +388,9 @@ StoreResult<int> Store::insertMissing(const QString& tableName, const QVector<Re
     if (!row) return row.error();
     inserted += row.value();
   }
+  auto rest = statement.finish();
+  if (!rest) return rest.error();
+  inserted += rest.value();
   bulk.value().reset();
   if (auto c = tx.value().commit(); !c) return c.error();
   return inserted;
@@ -364,6 +400,10 @@ StoreResult<QString> Store::insertNumbered(const QString& tableName, Record reco
   const TableDef& t = tableDef(tableName);
   auto tx = transaction(t.database);
   if (!tx) return tx.error();
+  {
+    const auto waited = qScopeGuard([this] { endWait(); });
+    if (StoreStatus s = engine_->beforeNumbering(t); !s) return s.error();
+  }
   auto number = nextNumber(t, prefix);
   if (!number) return number.error();
   // A key the largest number does not account for (typed with leading zeros, "P0100000") may
@@ -392,6 +432,10 @@ StoreResult<int> Store::update(const QString& tableName, const Condition& where,
     if (!v) return v.error();
     sets << quoteName(f.name) + QStringLiteral(" = ?");
     binds << v.value();
+    for (const BesideValue& b : engine_->besideField(t, f, v.value())) {
+      sets << quoteName(b.column) + QStringLiteral(" = ?");
+      binds << b.value;
+    }
   }
   if (sets.isEmpty()) return 0;
   QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoteName(t.name), sets.join(QStringLiteral(", ")));
@@ -401,12 +445,16 @@ StoreResult<int> Store::update(const QString& tableName, const Condition& where,
   return int(changed.value());
 }
 
-StoreResult<int> Store::removeWhere(const TableDef& t, const Condition& where) {
+StoreResult<int> Store::removeWhere(const TableDef& t, const Condition& where, bool soleUse) {
   if (StoreStatus s = checkFieldNames(t, where.fields); !s) return s.error();
   int removed = 0;
   {
     auto tx = transaction(t.database);
     if (!tx) return tx.error();
+    if (soleUse) {
+      const auto waited = qScopeGuard([this] { endWait(); });
+      if (StoreStatus s = engine_->takeForSoleUse(t); !s) return s.error();
+    }
     QString sql = QStringLiteral("DELETE FROM %1").arg(quoteName(t.name));
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.sql;
     auto deleted = changing(t.database, sql, where.binds);
@@ -425,11 +473,11 @@ StoreResult<int> Store::removeWhere(const TableDef& t, const Condition& where) {
 
 StoreResult<int> Store::removeWithBlanks(const QString& tableName, const QString& field, const QString& value) {
   const TableDef& t = tableDef(tableName);
-  return removeWhere(t, equals(field, value) || isBlank(field));
+  return removeWhere(t, equals(field, value) || isBlank(field), true);
 }
 
 StoreResult<int> Store::remove(const QString& tableName, const Condition& where) {
-  return removeWhere(tableDef(tableName), where);
+  return removeWhere(tableDef(tableName), where, false);
 }
 
 StoreResult<Transaction> Store::transaction(Database db) {

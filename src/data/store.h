@@ -20,20 +20,26 @@ class Store {
  public:
   using Options = StoreOptions;
 
-  // Opens (and on first start creates) database/quorvane.db and database/roommanage.db.
-  // A file that is no database, a read-only file or folder give an error that names the file
-  // and the cause; such a file is left exactly as it was. A database held by another
-  // workstation gives a Busy error, and an empty file beside one that holds data is reported,
-  // never made into a new database.
+  // Opens the database the folder names: the server of database/server.ini when the folder holds
+  // one (its schemas and tables made at the first start; a connection string holding a password
+  // is refused), otherwise the two files as openFiles does.
   static StoreResult<std::shared_ptr<Store>> open(const QString& databaseFolder, Options options);
   static StoreResult<std::shared_ptr<Store>> open(const QString& databaseFolder) { return open(databaseFolder, Options()); }
+  // Opens (and on first start creates) database/quorvane.db and database/roommanage.db, whether
+  // or not a server.ini is there. A file that is no database, a read-only file or folder give
+  // an error that names the file and the cause; such a file is left exactly as it was. A
+  // database held by another workstation gives a Busy error, and an empty file beside one that
+  // holds data is reported, never made into a new database.
+  static StoreResult<std::shared_ptr<Store>> openFiles(const QString& databaseFolder, Options options = Options());
+  // True when the store works on a database server.
+  bool onServer() const { return onServer_; }
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
   QString folder() const { return folder_; }
   const Options& options() const { return options_; }
-  // Where the database lives, as the user knows it (its file).
+  // Where the database lives, as the user knows it (its file, or its server, database and schema).
   QString filePath(Database db) const;
 
   // Told true when an operation starts waiting for another workstation's lock and false when
@@ -107,17 +113,19 @@ class Store {
  private:
   friend struct EngineAccess;
   Store(QString folder, Options options);
+  static StoreResult<std::shared_ptr<Store>> openDatabases(std::shared_ptr<Store> store);
   StoreStatus openDatabase(Database db);
   StoreStatus createMissingTables(Database db);
   StoreStatus upgradeSchema(Database db);
   void beginWait() const;
-  StoreResult<int> removeWhere(const TableDef& table, const Condition& where);
+  StoreResult<int> removeWhere(const TableDef& table, const Condition& where, bool soleUse);
   // Runs one statement of the store's own; a wait for another workstation ends with it.
   StoreResult<qint64> changing(Database db, const QString& sql, const QVariantList& binds);
 
   QString folder_;
   Options options_;
   std::unique_ptr<Engine> engine_;
+  bool onServer_ = false;
   int depth_[2] = {0, 0};
   bool spoiled_[2] = {false, false};
   std::function<void(bool)> waitHook_;

@@ -8,7 +8,12 @@
 namespace quorvane {
 
 struct StoreError {
-  enum class Kind { Busy, DiskFull, ReadOnly, NotADatabase, CannotOpen, TooLong, OutOfRange, UnknownField, Other };
+  enum class Kind {
+    Busy, DiskFull, ReadOnly, NotADatabase, CannotOpen, TooLong, OutOfRange, UnknownField, Other,
+    // A database server: none answers; it refused the login; the role lacks a right; the connection
+    // broke during work.
+    ServerUnreachable, LoginRefused, NoRights, ConnectionLost,
+  };
   Kind kind = Kind::Other;
   QString message;  // a complete Chinese sentence for the user
 };

@@ -16,6 +16,7 @@ enum class ServerFault {
   Permission,      // the role lacks the right to the table or schema
   ConnectionLost,  // the connection broke or the server is shutting down or starting up
   LoginRefused,    // the server refused the role (password, certificate, pg_hba)
+  Unreachable,     // no server answers where the connection string points
   NoDatabase,      // the database named in the connection string does not exist
   Other,
 };

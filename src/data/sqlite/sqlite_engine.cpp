@@ -146,6 +146,7 @@ class Bulk final : public BulkInsert {
     if (rc != SQLITE_DONE) return engine_.errorFor(rc, db_);
     return sqlite3_changes(handle_);
   }
+  StoreResult<int> finish() override { return 0; }  // every row was counted as it was inserted
 
  private:
   const SqliteEngine& engine_;
@@ -278,8 +279,12 @@ StoreError SqliteEngine::errorFor(int code, Database db) const {
 QString SqliteEngine::render(const QString& sql) {
   return spell::render(sql, [](QStringView kind, QStringView expr) {
     if (kind == QLatin1String("key")) return QStringLiteral("rowid");
-    if (kind == QLatin1String("order")) return expr.toString() + QStringLiteral(" COLLATE STROKE");
+    // A bound value takes the order of the field it is compared with.
+    if (kind == QLatin1String("order")) return expr == QLatin1Char('?') ? expr.toString() : expr.toString() + QStringLiteral(" COLLATE STROKE");
+    if (kind == QLatin1String("starred")) return expr.toString() + QStringLiteral(" || '*'");
     if (kind == QLatin1String("trim")) return QStringLiteral("rtrim(") + expr.toString() + QStringLiteral(", ' ')");
+    if (kind == QLatin1String("digits")) return expr.toString() + QStringLiteral(" NOT GLOB '*[^0-9]*'");
+    if (kind == QLatin1String("position")) return QStringLiteral("instr(") + expr.toString() + QLatin1Char(')');
     return QStringLiteral("length(") + expr.toString() + QLatin1Char(')');
   });
 }
@@ -476,5 +481,11 @@ StoreStatus SqliteEngine::upgradeSchema(Database db, int fromVersion) { return u
 QString SqliteEngine::fromAlongIndex(const QString& table, const QString& index) const {
   return QStringLiteral("%1 INDEXED BY %2").arg(quoteName(table), quoteName(index));
 }
+
+// The files keep nothing beside a field; BEGIN IMMEDIATE already makes every other writer wait,
+// numbering and sole use included.
+QVector<BesideValue> SqliteEngine::besideField(const TableDef&, const FieldDef&, const QVariant&) const { return {}; }
+StoreStatus SqliteEngine::beforeNumbering(const TableDef&) { return done(); }
+StoreStatus SqliteEngine::takeForSoleUse(const TableDef&) { return done(); }
 
 }  // namespace quorvane::sqlite

@@ -48,6 +48,9 @@ class SqliteEngine final : public Engine {
   StoreStatus upgradeSchema(Database db, int fromVersion) override;
 
   QString fromAlongIndex(const QString& table, const QString& index) const override;
+  QVector<BesideValue> besideField(const TableDef& table, const FieldDef& field, const QVariant& stored) const override;
+  StoreStatus beforeNumbering(const TableDef& table) override;
+  StoreStatus takeForSoleUse(const TableDef& table) override;
 
   // The statement as SQLite runs it: the builders' markers in SQLite's spelling.
   static QString render(const QString& sql);
