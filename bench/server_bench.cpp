@@ -75,7 +75,8 @@ Side chargesSide(bool server) {
 // first alternates), each after its `before` step (timer stopped). The benchmark's time is the
 // program's; both checks must hold.
 void sideBySide(benchmark::State& state, const std::function<bool()>& program, const std::function<bool()>& direct,
-                const std::function<void()>& before = {}, const std::function<void()>& beforeDirect = {}) {
+                const std::function<void()>& before = {}, const std::function<void()>& beforeDirect = {},
+                const std::function<bool()>& checkAfter = {}) {
   qint64 programNs = 0, directNs = 0;
   QElapsedTimer timer;
   bool directFirst = false;
@@ -87,7 +88,7 @@ void sideBySide(benchmark::State& state, const std::function<bool()>& program, c
       timer.start();
       const bool ok = isDirect ? direct() : program();
       const qint64 ns = timer.nsecsElapsed();
-      if (!ok) {
+      if (!ok || (checkAfter && !checkAfter())) {
         state.SkipWithError(isDirect ? "a statement gave other results than in the program" : "the program's result is wrong");
         return;
       }
@@ -213,14 +214,14 @@ void Generation(benchmark::State& state, bool server) {
   };
   auto generate = [&] {
     auto inserted = s.store->insertMissing("tabfwinfo", houses);
-    return inserted && inserted.value() == houses.size() && s.store->count(Select("tabfwinfo")).value() == houses.size();
+    return inserted && inserted.value() == houses.size();
   };
+  auto allThere = [&] { return s.store->count(Select("tabfwinfo")).value() == houses.size(); };
   empty();
   generate();
   empty();
   auto direct = s.direct([&] { generate(); });
-  auto directChecked = [&] { return direct() && s.store->count(Select("tabfwinfo")).value() == houses.size(); };
-  sideBySide(state, generate, directChecked, empty, empty);
+  sideBySide(state, generate, direct, empty, empty, allThere);
   state.counters["houses"] = double(houses.size());
   PQfinish(admin);
 }

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdlib>
 
 namespace quorvane::bench {
@@ -37,6 +39,8 @@ QString serverSettings(const QString& socketDir) {
 }
 
 BenchServer* started = nullptr;
+const QString kFolderPattern = QStringLiteral("quorvane-bench-pg-");
+const QString kOwnerFile = QStringLiteral("/owner.pid");  // the benchmark program the server belongs to
 
 }  // namespace
 
@@ -73,9 +77,31 @@ bool BenchServer::runServerTool(const QString& tool, const QStringList& args, QS
   return finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// A run that ended by a fatal error (qFatal aborts, so nothing runs at exit) leaves its server
+// running: the next run stops the servers whose program is gone and removes their folders.
+void BenchServer::removeAbandoned() {
+  const QDir temp(QDir::tempPath());
+  for (const QString& name : temp.entryList({kFolderPattern + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString folder = temp.filePath(name);
+    QFile owner(folder + kOwnerFile);
+    if (!owner.open(QIODevice::ReadOnly)) continue;
+    const pid_t pid = pid_t(owner.readAll().trimmed().toLong());
+    if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    if (QFile::exists(folder + QStringLiteral("/data/postmaster.pid")))
+      runServerTool(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), folder + QStringLiteral("/data"), QStringLiteral("-m"),
+                                               QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
+    QDir(folder).removeRecursively();
+  }
+}
+
 void BenchServer::start() {
-  dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvane-bench-pg-XXXXXX"));
+  dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + kFolderPattern + QStringLiteral("XXXXXX"));
   if (!dir_->isValid()) qFatal("no temporary folder for the bench server");
+  removeAbandoned();
+  QFile owner(dir_->path() + kOwnerFile);
+  if (!owner.open(QIODevice::WriteOnly) || owner.write(QByteArray::number(qint64(::getpid()))) < 0)
+    qFatal("cannot write %s", qPrintable(owner.fileName()));
+  owner.close();
   dataDir_ = dir_->filePath(QStringLiteral("data"));
   if (::geteuid() == 0) {
     const passwd* pw = ::getpwnam(kServerUser.toLocal8Bit().constData());

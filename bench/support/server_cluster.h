@@ -28,6 +28,7 @@ class BenchServer {
   BenchServer() = default;
   void start();
   void stop();
+  void removeAbandoned();
   bool runServerTool(const QString& tool, const QStringList& args, QString* output = nullptr);
 
   std::unique_ptr<QTemporaryDir> dir_;

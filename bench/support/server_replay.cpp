@@ -42,6 +42,7 @@ struct Recording {
   QVector<PgCall>* calls = nullptr;
   QHash<PGconn*, int> pending;  // the call whose results a connection's PQgetResult brings
   QSet<QByteArray> prepared;    // names prepared during the operation
+  QHash<QByteArray, QByteArray> texts;  // every statement prepared, by name (for describe())
 };
 Recording recording;
 
@@ -55,7 +56,10 @@ int record(PgCall call, const char* const* values = nullptr, int n = 0) {
   }
   std::lock_guard guard(recording.lock);
   if (call.kind == PgCall::Prepare) recording.prepared.insert(call.name);
-  if (call.kind == PgCall::Prepared) call.kept = !recording.prepared.contains(call.name);
+  if (call.kind == PgCall::Prepared) {
+    call.kept = !recording.prepared.contains(call.name);
+    call.sql = recording.texts.value(call.name);
+  }
   recording.calls->append(std::move(call));
   const int index = int(recording.calls->size() - 1);
   recording.pending.insert(recording.calls->last().on, index);
@@ -75,6 +79,12 @@ PgCall callOf(PgCall::Kind kind, PGconn* conn, const char* name, const char* sql
   if (formats) c.formats.assign(formats, formats + n);
   c.resultFormat = resultFormat;
   return c;
+}
+
+// A statement prepared outside a capture is run by its name in one: its text is kept for describe().
+void rememberText(const char* name, const char* query) {
+  std::lock_guard guard(recording.lock);
+  if (name && query) recording.texts.insert(name, query);
 }
 
 PGresult* took(int index, PGresult* r) {
@@ -156,10 +166,45 @@ PgReplay PgReplay::capture(const std::function<void()>& operation) {
     recording.on = true;
   }
   operation();
-  std::lock_guard guard(recording.lock);
-  recording.on = false;
-  recording.calls = nullptr;
+  {
+    std::lock_guard guard(recording.lock);
+    recording.on = false;
+    recording.calls = nullptr;
+  }
+  replay.renamePrepared();
   return replay;
+}
+
+// The engine names the statements it keeps prepared and deallocates one it no longer needs (a
+// grid that turns from its first rows to its last swaps its page statement). The replay makes
+// the same calls under names of its own: a statement prepared by the operation is prepared,
+// run and deallocated under the replay's name; one deallocated by the operation but prepared
+// before it stands for the statement that replaces it, so the replay deallocates its own
+// replacement from the run before (prepared here once for the first run) and prepares it anew.
+void PgReplay::renamePrepared() {
+  static int replays = 0;
+  const QByteArray prefix = "qv_replay_" + QByteArray::number(++replays) + "_";
+  QSet<QByteArray> preparedHere;
+  for (const PgCall& c : calls_)
+    if (c.kind == PgCall::Prepare) preparedHere.insert(c.name);
+  for (int k = 0; k < calls_.size(); ++k) {
+    PgCall& c = calls_[k];
+    if ((c.kind == PgCall::Prepare || c.kind == PgCall::Prepared) && preparedHere.contains(c.name)) c.name = prefix + c.name;
+    if ((c.kind != PgCall::Query && c.kind != PgCall::Params) || !c.sql.startsWith("DEALLOCATE ")) continue;
+    const QByteArray target = c.sql.mid(11).trimmed();
+    if (preparedHere.contains(target)) {
+      c.sql = "DEALLOCATE " + prefix + target;
+      continue;
+    }
+    for (int next = k + 1; next < calls_.size(); ++next) {
+      const PgCall& p = calls_[next];
+      if (p.kind != PgCall::Prepare || p.on != c.on) continue;
+      c.sql = "DEALLOCATE " + prefix + p.name;
+      PQclear(__real_PQprepare(p.on, (prefix + p.name).constData(), p.sql.constData(), int(p.types.size()),
+                               p.types.empty() ? nullptr : p.types.data()));
+      break;
+    }
+  }
 }
 
 namespace {
@@ -270,6 +315,7 @@ PGresult* __wrap_PQexecParams(PGconn* conn, const char* command, int n, const Oi
 }
 
 PGresult* __wrap_PQprepare(PGconn* conn, const char* name, const char* query, int n, const Oid* types) {
+  quorvane::bench::rememberText(name, query);
   const int k = record(callOf(PgCall::Prepare, conn, name, query, n, types, nullptr, nullptr, 0));
   return took(k, __real_PQprepare(conn, name, query, n, types));
 }
@@ -292,6 +338,7 @@ int __wrap_PQsendQueryParams(PGconn* conn, const char* command, int n, const Oid
 }
 
 int __wrap_PQsendPrepare(PGconn* conn, const char* name, const char* query, int n, const Oid* types) {
+  quorvane::bench::rememberText(name, query);
   record(callOf(PgCall::Prepare, conn, name, query, n, types, nullptr, nullptr, 0));
   return __real_PQsendPrepare(conn, name, query, n, types);
 }

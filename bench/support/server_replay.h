@@ -58,6 +58,9 @@ class PgReplay {
   void append(const PgReplay& other) { calls_ += other.calls_; }
 
  private:
+  // Statements the operation prepared get names of the replay's own, so the replay can make
+  // them again while the program's stay; see the definition.
+  void renamePrepared();
   QVector<PgCall> calls_;
   std::vector<std::vector<const char*>> values_;  // the parameter pointers, made at the first run
 };
