@@ -21,21 +21,24 @@ const QString kServerUser = QStringLiteral("postgres");
 constexpr int kPort = 5432;  // names the socket file only
 
 // Enough shared buffers for 1,000,000 charges and their indexes to stay in the server's cache, as
-// the files stay in the system's cache.
+// the files stay in the system's cache. QUORVANE_BENCH_FSYNC=1 keeps the server's durable
+// defaults (each commit waits for the disk, as the files' commits do).
 QString serverSettings(const QString& socketDir) {
+  const QString durable = qEnvironmentVariableIntValue("QUORVANE_BENCH_FSYNC") == 1 ? QStringLiteral("on") : QStringLiteral("off");
   return QStringLiteral(
              "\n# Temporary cluster of a benchmark run\n"
              "listen_addresses = ''\n"
              "unix_socket_directories = '%1'\n"
              "port = %2\n"
-             "fsync = off\n"
-             "full_page_writes = off\n"
-             "synchronous_commit = off\n"
+             "fsync = %3\n"
+             "full_page_writes = %3\n"
+             "synchronous_commit = %3\n"
              "shared_buffers = 512MB\n"
              "max_wal_size = 4GB\n"
              "log_min_messages = warning\n")
       .arg(socketDir)
-      .arg(kPort);
+      .arg(kPort)
+      .arg(durable);
 }
 
 BenchServer* started = nullptr;

@@ -2,9 +2,10 @@
 // The database server of a benchmark run: a temporary PostgreSQL 15 cluster made at the first use
 // and removed when the program ends. It listens on a socket in its own temporary folder only (no
 // TCP port) and trusts local connections. Its durability settings are the server's defaults
-// except fsync, full_page_writes and synchronous_commit, which are off: a commit then costs what
-// the server and the client do, not what this machine's disk does, so a ratio to libpq direct
-// shows the program's own cost (both sides of every ratio run on the same server). initdb refuses
+// except fsync, full_page_writes and synchronous_commit, which are off unless
+// QUORVANE_BENCH_FSYNC=1: a commit then costs what the server and the client do, not what this
+// machine's disk does, so a ratio to libpq direct shows the program's own cost (both sides of
+// every ratio run on the same server). initdb refuses
 // root: under root the server runs as the system user `postgres` of Debian's package.
 #include <QString>
 #include <QStringList>
