@@ -34,7 +34,10 @@ std::shared_ptr<Store> openStoreAtStartUp(const QString& databaseFolder, Dialogs
   for (;;) {
     auto store = Store::open(databaseFolder, options);
     if (store) return store.value();
-    if (store.error().kind != StoreError::Kind::Busy) {
+    // Another workstation's lock and a server not reached yet may pass: asked to try again. A
+    // refused login, missing rights and everything else end with their own message.
+    const StoreError::Kind kind = store.error().kind;
+    if (kind != StoreError::Kind::Busy && kind != StoreError::Kind::ServerUnreachable) {
       dialogs.error(nullptr, title, store.error().message);
       return nullptr;
     }

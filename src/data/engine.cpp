@@ -12,6 +12,7 @@ QString marker(QLatin1StringView kind, const QString& expr) {
 }  // namespace
 
 QString rowKey() { return QString(kOpen) + QLatin1String("key") + kClose; }
+QString noRow() { return QString(kOpen) + QLatin1String("none") + kClose; }
 QString textOrder(const QString& expr) { return marker(QLatin1StringView("order"), expr); }
 QString textOrderStarred(const QString& value) { return marker(QLatin1StringView("starred"), value); }
 QString trimmedEnd(const QString& expr) { return marker(QLatin1StringView("trim"), expr); }

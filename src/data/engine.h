@@ -43,6 +43,7 @@ namespace quorvane {
 // they test as written.
 namespace spell {
 QString rowKey();                           // the stable key of each row
+QString noRow();                            // a condition no row meets
 // The expression compared in the program's text order. A bound value in the order is compared
 // with a field in the order (the field brings the order on the files, the value is sent as its
 // sort key to a server).
@@ -54,8 +55,8 @@ QString length(const QString& expr);         // the length in characters
 QString digitsOnly(const QString& expr);     // true when the text holds nothing but the digits 0-9
 // Where the second text first stands in the first ("a, b"), from 1; 0 when it is not there.
 QString position(const QString& text, const QString& part);
-// Calls `render(kind, expr)` for each marker ("key", "order", "starred", "trim", "length",
-// "digits", "position"; expr empty for the key) and returns the statement with each replaced;
+// Calls `render(kind, expr)` for each marker ("key", "none", "order", "starred", "trim",
+// "length", "digits", "position"; expr empty for the key and none) and returns the statement with each replaced;
 // without markers the text itself.
 QString render(const QString& sql, const std::function<QString(QStringView kind, QStringView expr)>& render);
 }  // namespace spell

@@ -57,7 +57,7 @@ Condition equals(const QString& field, const QString& value) {
 }
 
 Condition equalsAny(const QString& field, const QStringList& values) {
-  if (values.isEmpty()) return {QStringLiteral("0"), {}, {field}};
+  if (values.isEmpty()) return {spell::noRow(), {}, {field}};
   if (values.size() == 1) return equals(field, values.first());
   // The values themselves as one IN list (one index lookup each, as a hand-written list), and
   // beside it for each value the range of the value followed by blanks, which holds only rows

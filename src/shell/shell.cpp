@@ -97,7 +97,8 @@ void Shell::end(bool boxAllowed) {
   for (QWidget* w : open) w->close();
   if (login_) login_->close();
   if (welcome_) welcome_->close();
-  if (options_.dailyBackup) takeDailyBackup(boxAllowed);
+  // The daily copy is of the two files; a database server's backups are its administrator's.
+  if (options_.dailyBackup && !ctx_.store().onServer()) takeDailyBackup(boxAllowed);
   options_.endProcess();
 }
 

@@ -2,6 +2,8 @@
 // start rows, and every kind of field reads back as it does on the files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "data/postgres/pg_engine.h"
 #include "data/postgres/pg_schema.h"
 #include "pg/engine_support.h"
@@ -29,4 +31,80 @@ TEST_F(EngineStore, FirstStartMakesSchemasTablesAndStartRows) {
   EXPECT_EQ(db().rows("SELECT version FROM quorvane.quorvane_version"), (QVector<QStringList>{{"1"}}));
   store.reset();
   EXPECT_TRUE(openOnServer());
+}
+
+namespace {
+
+// A record of every field of the table: texts with Chinese, trailing blanks and line ends,
+// figures at their widest decimals, a date and the blank date, both logical values.
+Record sampleRecord(const TableDef& t, int variant) {
+  Record r;
+  for (int i = 0; i < t.fields.size(); ++i) {
+    const FieldDef& f = t.fields[i];
+    switch (f.kind) {
+      case FieldKind::Character:
+        r.insert(f.name, QStringLiteral("值%1 %2  ").arg(variant).arg(i).left(qMax(1, f.width)));
+        break;
+      case FieldKind::Memo:
+        r.insert(f.name, QStringLiteral("第一行\n第二\t行 \\ %1 ").arg(variant));
+        break;
+      case FieldKind::Numeric:
+        r.insert(f.name, f.decimals == 0 ? double(variant + 7) : (variant ? -0.5 : 1.0) * (std::pow(10.0, qMin(f.digits, 4)) - 1) / 3.0);
+        break;
+      case FieldKind::Date:
+        r.insert(f.name, (variant + i) % 2 ? QDate(2026, 2, 28) : QDate());
+        break;
+      case FieldKind::Logical:
+        r.insert(f.name, (variant + i) % 2 == 0);
+        break;
+    }
+  }
+  return r;
+}
+
+Record withoutRowKey(Record r) {
+  r.remove(kRowKey);
+  return r;
+}
+
+// The table's records after the start rows, in stored order, without their row keys.
+QVector<Record> added(Store& store, const TableDef& t) {
+  auto rows = store.select(Select(t));
+  EXPECT_TRUE(rows.ok());
+  QVector<Record> out;
+  for (qsizetype i = t.startRows.size(); i < rows.value().size(); ++i) out << withoutRowKey(rows.value()[i]);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(EngineStore, EveryFieldKindReadsBackAsOnTheFiles) {
+  auto server = openOnServer();
+  auto files = openOnFiles();
+  ASSERT_TRUE(server && files);
+  for (const TableDef& t : allTables()) {
+    SCOPED_TRACE(t.name.toStdString());
+    for (Store* s : {server.get(), files.get()}) {
+      ASSERT_TRUE(s->insert(t.name, sampleRecord(t, 0)).ok());
+      ASSERT_TRUE(s->insert(t.name, sampleRecord(t, 1)).ok());
+    }
+    const QVector<Record> onFiles = added(*files, t);
+    ASSERT_EQ(onFiles.size(), 2);
+    EXPECT_EQ(added(*server, t), onFiles);
+    // The values a choice looks up, the largest of a field and a count, alike.
+    const QString first = t.fields.first().name;
+    EXPECT_EQ(server->firstValues(Select(t).orderByRowKey(true), t.fieldNames()).value(),
+              files->firstValues(Select(t).orderByRowKey(true), t.fieldNames()).value());
+    EXPECT_EQ(server->largest(t.name, {first}, {}).value(), files->largest(t.name, {first}, {}).value());
+
+    // Changed, then the first of them removed through the value compared apart from trailing blanks.
+    for (Store* s : {server.get(), files.get()}) {
+      const Record changed = sampleRecord(t, 2);
+      auto n = s->update(t.name, equals(first, onFiles[1].value(first).toString() + QStringLiteral("  ")), changed);
+      ASSERT_TRUE(n.ok()) << n.error().message.toStdString();
+      EXPECT_EQ(n.value(), 1);
+      EXPECT_EQ(s->remove(t.name, equals(first, onFiles[0].value(first).toString())).value(), 1);
+    }
+    EXPECT_EQ(added(*server, t), added(*files, t));
+  }
 }

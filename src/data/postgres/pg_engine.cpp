@@ -19,6 +19,7 @@ int dbIndex(Database db) { return db == Database::Main ? 0 : 1; }
 constexpr int kSchemaVersion = 1;  // the tables are made in their final form
 constexpr qint64 kFillEveryMs = 1000;
 constexpr int kFillRowsPerStatement = 500;
+constexpr int kWritersLock = 0x5156;  // the advisory lock class of the program's writers ("QV")
 
 bool succeeded(const PGresult* r) {
   const ExecStatusType s = PQresultStatus(r);
@@ -250,6 +251,14 @@ StoreStatus PgEngine::begin(Database db) {
   auto r = execute(db, false, [](Link& l) { return l.runPlain("BEGIN"); });
   if (!r) return r.error();
   inTransaction_[i] = true;
+  // One writer at a time per database, as on the files: the transaction waits for another
+  // workstation's to end (up to lock_timeout, then busy) and holds the lock to its own end.
+  const QByteArray lock = QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(kWritersLock).arg(i + 1).toUtf8();
+  auto locked = execute(db, false, [&](Link& l) { return l.runPlain(lock.constData()); });
+  if (!locked) {
+    rollback(db);
+    return locked.error();
+  }
   return done();
 }
 

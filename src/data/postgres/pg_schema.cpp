@@ -65,14 +65,11 @@ QString columnType(const FieldDef& f) {
 }
 
 QStringList orderedTextFields(const TableDef& t) {
+  // A record's screen may list it by any of its texts and the query panel compares any of them
+  // with "<" and ">" in the text order, so every text has one.
   QStringList fields;
-  auto add = [&](const QString& name) {
-    const FieldDef* f = t.field(name);
-    if (f && f->kind == FieldKind::Character && !fields.contains(name)) fields << name;
-  };
-  if (t.keyInTextOrder()) add(t.key);
-  for (const QString& f : t.indexes) add(f);
-  if (t.key.isEmpty() && !t.fields.isEmpty()) add(t.fields.first().name);
+  for (const FieldDef& f : t.fields)
+    if (f.kind == FieldKind::Character || f.kind == FieldKind::Memo) fields << f.name;
   return fields;
 }
 

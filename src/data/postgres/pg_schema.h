@@ -28,8 +28,8 @@ QString qualifiedName(const TableDef& table);
 // The server's column type of a field, with its NOT NULL and default where the files have them.
 QString columnType(const FieldDef& field);
 
-// The text fields the store lists in the text order (a typed key, the fields looked up and
-// ordered by, the name of a list without a key); each has a sort key beside it.
+// The text fields the store may list or compare in the text order: every character field and
+// long text; each has a sort key beside it.
 QStringList orderedTextFields(const TableDef& table);
 // The column holding a field's sort key (data/text_order.h sortKey): "<field>__order". NULL
 // marks a key still to be filled (a row written by another tool).

@@ -23,6 +23,7 @@ QString unquoted(QStringView quoted) {
 
 QString renderMarker(QStringView kind, QStringView expr, bool& ordered) {
   if (kind == QLatin1String("key")) return QStringLiteral("rowid");
+  if (kind == QLatin1String("none")) return QStringLiteral("false");
   if (kind == QLatin1String("order")) {
     if (expr == QLatin1Char('?')) return QString(kSortKeyMark) + QLatin1Char('?');
     ordered = true;

@@ -279,6 +279,7 @@ StoreError SqliteEngine::errorFor(int code, Database db) const {
 QString SqliteEngine::render(const QString& sql) {
   return spell::render(sql, [](QStringView kind, QStringView expr) {
     if (kind == QLatin1String("key")) return QStringLiteral("rowid");
+    if (kind == QLatin1String("none")) return QStringLiteral("0");
     // A bound value takes the order of the field it is compared with.
     if (kind == QLatin1String("order")) return expr == QLatin1Char('?') ? expr.toString() : expr.toString() + QStringLiteral(" COLLATE STROKE");
     if (kind == QLatin1String("starred")) return expr.toString() + QStringLiteral(" || '*'");
