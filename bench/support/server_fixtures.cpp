@@ -108,8 +108,10 @@ QString serverChargesFolder(int records) {
 
 QString emptyFolder(const QString& name, bool server) {
   if (server) {
-    const QString connection = BenchServer::shared().freshDatabase(name);
-    return serverProgramFolder(name, connection) + QStringLiteral("/database");
+    static int made = 0;  // a benchmark repeated asks again: each time a database of its own
+    const QString unique = name + QStringLiteral("_%1").arg(++made);
+    const QString connection = BenchServer::shared().freshDatabase(unique);
+    return serverProgramFolder(unique, connection) + QStringLiteral("/database");
   }
   const QString folder = QDir::tempPath() + QStringLiteral("/quorvane-bench-server-files-") + name;
   QDir(folder).removeRecursively();

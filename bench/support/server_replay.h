@@ -16,16 +16,13 @@
 #include <functional>
 #include <vector>
 
+#include "support/statement_replay.h"
+
 namespace quorvane::bench {
 
-// What results come to: their rows, a sum over each column read by its type (integers, doubles,
-// text lengths, nulls) and the last result's status ("SELECT 256", "UPDATE 1", "COPY_IN").
-struct PgDigest {
-  qint64 rows = 0;
-  qint64 integers = 0;
-  double reals = 0.0;
-  qint64 textBytes = 0;
-  qint64 nulls = 0;
+// What results come to: their rows and sums as on the files (statement_replay.h), and the last
+// result's status ("SELECT 256", "UPDATE 1", "PGRES_COPY_IN").
+struct PgDigest : RowDigest {
   QByteArray status;
   bool operator==(const PgDigest&) const = default;
   void add(const PGresult* r);
