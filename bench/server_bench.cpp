@@ -188,13 +188,25 @@ void OwnerSave(benchmark::State& state, bool server) {
   Record owner = *found.value();
   owner.remove(kRowKey);
   int phone = 0;
+  QString expected;  // the phone number the last save wrote
   auto save = [&] {
-    owner.insert(owners::kPhone, QString::number(88880000 + (phone++ % 2)));
+    expected = QString::number(88880000 + (phone++ % 2));
+    owner.insert(owners::kPhone, expected);
     auto saved = owners::save(*s.store, owner);
     return saved && saved.value().saved == owners::Saved::Changed;
   };
   save();
-  sideBySide(state, save, s.direct([&] { save(); }));
+  auto replay = s.direct([&] { save(); });
+  const QString captured = expected;
+  auto direct = [&] {
+    expected = captured;
+    return replay();
+  };
+  auto stored = [&] {
+    auto o = owners::byCode(*s.store, ownerHouse());
+    return o && o.value() && o.value()->value(owners::kPhone).toString() == expected;
+  };
+  sideBySide(state, save, direct, {}, {}, stored);
 }
 
 // 9 units of 99 floors of 99 houses (88,209) generated into an empty house register; the
