@@ -232,7 +232,7 @@ bool StatementReplay::run() {
 QByteArray StatementReplay::describe() const {
   QByteArray out;
   for (const CapturedStatement& s : statements_)
-    out += (s.kept ? "kept      " : "per call  ") + s.sql + "  [" + QByteArray::number(s.expected.rows) + " rows]\n";
+    out += (s.kept ? "kept      " : s.reuses >= 0 ? "again     " : "per call  ") + s.sql + "  [" + QByteArray::number(s.expected.rows) + " rows]\n";
   return out;
 }
 

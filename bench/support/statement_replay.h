@@ -64,7 +64,7 @@ class StatementReplay {
   // rows differ from the program's.
   bool run();
   const QVector<CapturedStatement>& statements() const { return statements_; }
-  // One line per statement: kept or prepared per call, its text (for the README and checks).
+  // One line per statement: kept, prepared per call or run again, its text (for the README and checks).
   QByteArray describe() const;
   ~StatementReplay();
   StatementReplay() = default;
