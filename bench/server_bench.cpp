@@ -72,8 +72,8 @@ Side chargesSide(bool server) {
 }
 
 // The program's operation and its direct baseline timed in turn in every iteration (which goes
-// first alternates), each after its `before` step (timer stopped). The benchmark's time is the
-// program's; both checks must hold.
+// first alternates), each after its `before` step and followed by `checkAfter`, both untimed.
+// The benchmark's time is the program's; every check must hold.
 void sideBySide(benchmark::State& state, const std::function<bool()>& program, const std::function<bool()>& direct,
                 const std::function<void()>& before = {}, const std::function<void()>& beforeDirect = {},
                 const std::function<bool()>& checkAfter = {}) {
