@@ -1,6 +1,6 @@
 #pragma once
-// The engine behind the store: what one kind of database (today the two SQLite files of the
-// database folder; a database server later) does in its own way.
+// The engine behind the store: what one kind of database (the two SQLite files of the database
+// folder, or a PostgreSQL server that database/server.ini names) does in its own way.
 //
 // An engine provides: the connection to each database and its settings; the program's text
 // order; the wait for another workstation's lock (it tells the store when a wait begins, the
@@ -22,7 +22,8 @@
 // places an engine spells its own way with the markers below (the row key, a field in the text
 // order, a value without trailing blanks, a length). The engine renders the markers when it
 // prepares the statement: SQLite as `rowid`, `f COLLATE STROKE`, `rtrim(f, ' ')`, `length(f)`;
-// a server, say, as its key column and a sort-key column. A statement without markers is run
+// a server as its key column and a sort-key column, with a value compared in the text order sent
+// as its sort key. A statement without markers is run
 // as it stands, and a grid keeps its page statement prepared under the unrendered text, so the
 // rendering costs nothing on the paths that repeat.
 #include <QSet>

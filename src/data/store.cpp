@@ -272,12 +272,15 @@ StoreResult<qint64> Store::insert(const QString& tableName, const Record& record
   QStringList cols, marks;
   QVariantList binds;
   for (const FieldDef& f : t.fields) {
-    if (!record.contains(f.name)) continue;
-    auto v = toStored(f, record.value(f.name));
+    // A field left out takes its empty value; the engine's columns beside it are written for it.
+    const bool given = record.contains(f.name);
+    auto v = toStored(f, given ? record.value(f.name) : fromStored(f, QVariant()));
     if (!v) return v.error();
-    cols << quoteName(f.name);
-    marks << QStringLiteral("?");
-    binds << v.value();
+    if (given) {
+      cols << quoteName(f.name);
+      marks << QStringLiteral("?");
+      binds << v.value();
+    }
     for (const BesideValue& b : engine_->besideField(t, f, v.value())) {
       cols << quoteName(b.column);
       marks << QStringLiteral("?");

@@ -1,7 +1,8 @@
 #pragma once
 // The table store: both databases of the program (its tables and the own organisation's) opened
 // for sharing by several screens and workstations. Engine-neutral: what one kind of database
-// does in its own way is its engine's (data/engine.h); today the two files of database/.
+// does in its own way is its engine's (data/engine.h): the two files of database/ or a database
+// server (data/postgres/pg_engine.h).
 #include <QVector>
 #include <functional>
 #include <memory>

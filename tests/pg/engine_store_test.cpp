@@ -1,9 +1,12 @@
 // The store on the server: opened through database/server.ini, it makes its schemas, tables and
-// start rows, and every kind of field reads back as it does on the files.
+// start rows, every kind of field reads back as it does on the files, and a grid's count on a
+// connection of its own stops when it is no longer wanted.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <cmath>
 
+#include "data/engine_access.h"
 #include "data/postgres/pg_engine.h"
 #include "data/postgres/pg_schema.h"
 #include "pg/engine_support.h"
@@ -106,5 +109,32 @@ TEST_F(EngineStore, EveryFieldKindReadsBackAsOnTheFiles) {
       EXPECT_EQ(s->remove(t.name, equals(first, onFiles[0].value(first).toString())).value(), 1);
     }
     EXPECT_EQ(added(*server, t), added(*files, t));
+
+    // A record naming one field has the sort keys of every text written all the same.
+    ASSERT_TRUE(server->insert(t.name, {{first, sampleRecord(t, 3).value(first)}}).ok());
+    QStringList missing{"false"};
+    for (const QString& f : postgres::orderedTextFields(t)) missing << quoteName(postgres::sortKeyColumn(f)) + " IS NULL";
+    EXPECT_EQ(db().rows(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(postgres::qualifiedName(t), missing.join(" OR "))),
+              (QVector<QStringList>{{"0"}}));
   }
+}
+
+TEST_F(EngineStore, ASeparateCountStopsWhenNoLongerWantedAndCountsAgainAfter) {
+  auto store = openOnServer();
+  ASSERT_TRUE(store);
+  auto count = EngineAccess::engine(*store).separateCount(Database::Main);
+  ASSERT_TRUE(count);
+  const QString slow = QStringLiteral("SELECT count(*) FROM generate_series(1, 200000000)");
+  QElapsedTimer since;
+  since.start();
+  auto stopped = count->count(slow, {}, -1, [&] { return since.elapsed() < 50; });
+  ASSERT_TRUE(stopped.ok()) << stopped.error().message.toStdString();
+  EXPECT_FALSE(stopped.value().has_value());
+  // Its work bounded: stopped as well.
+  EXPECT_FALSE(count->count(slow, {}, 2000, [] { return true; }).value().has_value());
+  EXPECT_LT(since.elapsed(), 3000);
+  ASSERT_TRUE(store->insert("tabbminfo", {{"部门名称", "财务"}}).ok());
+  auto n = count->count(Select("tabbminfo").countSql(), {}, -1, [] { return true; });
+  ASSERT_TRUE(n.ok() && n.value().has_value());
+  EXPECT_EQ(*n.value(), 1);
 }

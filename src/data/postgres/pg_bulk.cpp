@@ -12,6 +12,7 @@ namespace {
 
 // A batch sent at once; bounds the memory a generation holds.
 constexpr qsizetype kBatchBytes = 8 << 20;
+constexpr int kAnalyzeAfterRows = 1000;
 
 // A value in COPY's text form: \N for NULL, bytes (a sort key) in bytea's hex form, texts with
 // the backslash, tab and line ends escaped.
@@ -51,6 +52,7 @@ StoreResult<std::unique_ptr<PgBulkInsert>> PgBulkInsert::parse(PgEngine& engine,
 
 PgBulkInsert::PgBulkInsert(PgEngine& engine, Database db, QString table, QString columns, QString tail, int count)
     : engine_(engine), db_(db), table_(std::move(table)), columns_(std::move(columns)), tail_(std::move(tail)), row_(count) {
+  name_ = table_.mid(1, table_.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
   static std::atomic<int> serial{0};
   temporary_ = QStringLiteral("qv_bulk_%1").arg(++serial);
   gathered_.reserve(kBatchBytes + (1 << 16));
@@ -70,7 +72,9 @@ StoreResult<int> PgBulkInsert::insertRow() {
   gathered_ += '\n';
   ++rows_;
   if (gathered_.size() < kBatchBytes) return 0;
-  return flush();
+  auto n = flush();
+  if (n) inserted_ += n.value();
+  return n;
 }
 
 StoreStatus PgBulkInsert::runText(const QString& sql) {
@@ -117,10 +121,14 @@ StoreResult<int> PgBulkInsert::flush() {
 StoreResult<int> PgBulkInsert::finish() {
   auto n = flush();
   if (!n) return n;
+  inserted_ += n.value();
   if (made_) {
     if (StoreStatus s = runText(QStringLiteral("DROP TABLE %1").arg(quoteName(temporary_))); !s) return s.error();
     made_ = false;
   }
+  // A generation changes a table's size at once: the server plans its lookups for the new size.
+  if (inserted_ >= kAnalyzeAfterRows)
+    if (StoreStatus s = engine_.analyze(db_, name_); !s) return s.error();
   return n;
 }
 

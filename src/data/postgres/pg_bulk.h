@@ -28,12 +28,14 @@ class PgBulkInsert final : public BulkInsert {
 
   PgEngine& engine_;
   Database db_;
-  QString table_, columns_, tail_;  // tail: what follows VALUES (...), the passing over of taken keys
+  QString table_, columns_, tail_;  // as written (quoted); tail: what follows VALUES (...), the passing over of taken keys
+  QString name_;                    // the table's name
   QString temporary_;
   bool made_ = false;
   QVector<QByteArray> row_;  // each column's value as COPY's text has it
   QByteArray gathered_;
-  int rows_ = 0;
+  int rows_ = 0;      // gathered, not sent yet
+  int inserted_ = 0;  // by the batches sent
 };
 
 }  // namespace quorvane::postgres

@@ -19,6 +19,7 @@ int dbIndex(Database db) { return db == Database::Main ? 0 : 1; }
 constexpr int kSchemaVersion = 1;  // the tables are made in their final form
 constexpr qint64 kFillEveryMs = 1000;
 constexpr int kFillRowsPerStatement = 500;
+constexpr int kNumbersPerAnalyze = 500;
 constexpr int kWritersLock = 0x5156;  // the advisory lock class of the program's writers ("QV")
 
 bool succeeded(const PGresult* r) {
@@ -50,6 +51,10 @@ struct Kept final : KeptStatement {
     l->runPlain(QByteArray("DEALLOCATE " + name).constData());
   }
 };
+
+StoreError nulRefused() {
+  return {StoreError::Kind::Other, QStringLiteral("要保存或查找的文字含有空字符（U+0000），数据库服务器不能保存它。请删去该字符后再试。本次操作未做任何修改。")};
+}
 
 // The parts of a connection string that messages name.
 ServerPlace placeOf(PQconninfoOption* options) {
@@ -113,7 +118,14 @@ StoreStatus PgEngine::open(Database db) {
     return link.run("SELECT 1 FROM pg_namespace WHERE nspname = $1", 1, values, nullptr, nullptr);
   });
   if (!found) return found.error();
-  if (PQntuples(found.value().get()) > 0) return done();
+  if (PQntuples(found.value().get()) > 0) {
+    // Rows another tool wrote while the program was not running get their sort keys now.
+    auto present = tableNames(db);
+    if (!present) return present.error();
+    for (const TableDef& t : allTables())
+      if (t.database == db && present.value().contains(t.name)) fillSortKeys(db, t.name);
+    return done();
+  }
   const QByteArray create = createSchemaStatement(db).toUtf8();
   auto made = execute(db, false, [&](Link& link) { return link.runPlain(create.constData()); });
   if (!made) return made.error();
@@ -129,10 +141,10 @@ StoreError PgEngine::atOpening(Database db, const StoreError& cause) const {
   return cause;
 }
 
-StoreResult<Result> PgEngine::execute(Database db, bool reads, const std::function<Result(Link&)>& send) {
+StoreResult<Result> PgEngine::execute(Database db, bool writesNothing, const std::function<Result(Link&)>& send) {
   const int i = dbIndex(db);
   Link& l = link(db);
-  const AfterLoss loss = reads ? AfterLoss::NothingChanged : AfterLoss::OutcomeUnknown;
+  const AfterLoss loss = writesNothing ? AfterLoss::NothingChanged : AfterLoss::OutcomeUnknown;
   // A transaction whose connection broke is gone on the server: nothing more runs in its name.
   if (broken_[i]) return serverError(ServerFault::ConnectionLost, place_, QStringLiteral("事务已中断"), AfterLoss::OutcomeUnknown);
   if (!l.connected()) {
@@ -150,7 +162,7 @@ StoreResult<Result> PgEngine::execute(Database db, bool reads, const std::functi
     broken_[i] = true;
     return serverError(fault, place_, l.detail(r.get()), AfterLoss::OutcomeUnknown);
   }
-  if (!reads) return serverError(fault, place_, l.detail(r.get()), AfterLoss::OutcomeUnknown);
+  if (!writesNothing) return serverError(fault, place_, l.detail(r.get()), AfterLoss::OutcomeUnknown);
   // A read is tried once more, on a new connection.
   if (ServerFault f = l.connect(); f != ServerFault::None) return serverError(ServerFault::ConnectionLost, place_, l.detail(), loss);
   r = send(l);
@@ -168,6 +180,7 @@ const ServerStatement& PgEngine::statement(const QString& sql) {
 StoreResult<Result> PgEngine::runStatement(Database db, const ServerStatement& st, const QVariantList& binds) {
   if (!st.orderedTable.isEmpty()) fillSortKeys(db, st.orderedTable);
   const ServerParams params(binds, st.forms);
+  if (params.holdsNul()) return nulRefused();
   return execute(db, st.reads, [&](Link& l) {
     return l.run(st.text.constData(), params.count(), params.values(), params.lengths(), params.formats());
   });
@@ -211,6 +224,7 @@ StoreStatus PgEngine::readCells(Database db, std::unique_ptr<KeptStatement>& kep
   }
   if (!k->statement.orderedTable.isEmpty()) fillSortKeys(db, k->statement.orderedTable);
   const ServerParams params(binds, k->statement.forms);
+  if (params.holdsNul()) return nulRefused();
   auto r = execute(db, true, [&](Link& l) {
     if (k->generation != l.generation()) {
       Result prepared(PQprepare(l.get(), k->name.constData(), k->statement.text.constData(), int(k->statement.forms.size()), nullptr),
@@ -248,17 +262,16 @@ StoreResult<std::unique_ptr<BulkInsert>> PgEngine::bulkInsert(Database db, const
 StoreStatus PgEngine::begin(Database db) {
   const int i = dbIndex(db);
   broken_[i] = false;
-  auto r = execute(db, false, [](Link& l) { return l.runPlain("BEGIN"); });
-  if (!r) return r.error();
-  inTransaction_[i] = true;
   // One writer at a time per database, as on the files: the transaction waits for another
   // workstation's to end (up to lock_timeout, then busy) and holds the lock to its own end.
-  const QByteArray lock = QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(kWritersLock).arg(i + 1).toUtf8();
-  auto locked = execute(db, false, [&](Link& l) { return l.runPlain(lock.constData()); });
-  if (!locked) {
-    rollback(db);
-    return locked.error();
+  // Both in one round trip, tried again on a new connection like a read: nothing is written yet.
+  const QByteArray begin = QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(%1, %2)").arg(kWritersLock).arg(i + 1).toUtf8();
+  auto r = execute(db, true, [&](Link& l) { return l.runPlain(begin.constData()); });
+  if (!r) {
+    if (link(db).inTransaction()) link(db).runPlain("ROLLBACK");
+    return r.error();
   }
+  inTransaction_[i] = true;
   return done();
 }
 
@@ -348,6 +361,17 @@ QVector<BesideValue> PgEngine::besideField(const TableDef& table, const FieldDef
 StoreStatus PgEngine::beforeNumbering(const TableDef& table) {
   // Held to the end of the transaction; lock_timeout bounds the wait as for any lock.
   auto r = run(table.database, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {qualifiedName(table)});
+  if (!r) return r.error();
+  // The largest number is found along the (length, key) index only while the server knows the
+  // table about as large as it is; numbers given out by the hundred inside one transaction (as
+  // an import does) would leave it planning for the table as it was, reading every key of the
+  // prefix for each number. The counts are brought up to date from time to time.
+  if (++numbered_[table.name] % kNumbersPerAnalyze == 0) return analyze(table.database, table.name);
+  return done();
+}
+
+StoreStatus PgEngine::analyze(Database db, const QString& table) {
+  auto r = run(db, QStringLiteral("ANALYZE %1").arg(quoteName(table)), {});
   if (!r) return r.error();
   return done();
 }

@@ -58,10 +58,14 @@ class PgEngine final : public Engine {
   PGconn* handle(Database db) const;
   const ServerPlace& place() const { return place_; }
 
-  // Runs a statement built by send(link) with the engine's rules for a broken connection: a
-  // read is tried once more on a new connection, a write or anything inside a transaction
-  // never is. The result on success; the error in the program's words otherwise.
-  StoreResult<Result> execute(Database db, bool reads, const std::function<Result(Link&)>& send);
+  // Runs a statement built by send(link) with the engine's rules for a broken connection: one
+  // that writes nothing (a read, the beginning of a transaction) is tried once more on a new
+  // connection, a write or anything inside a transaction never is. The result on success; the
+  // error in the program's words otherwise.
+  StoreResult<Result> execute(Database db, bool writesNothing, const std::function<Result(Link&)>& send);
+  // Brings the server's counts of the table up to date (its plans follow them), inside the
+  // transaction when one is open (the rows it wrote count too).
+  StoreStatus analyze(Database db, const QString& table);
 
  private:
   PgEngine(QString conninfo, ServerPlace place, StoreOptions options, std::function<void()> waitBegins);
@@ -82,6 +86,7 @@ class PgEngine final : public Engine {
   QHash<QString, qint64> filledAt_;  // per table: when its sort keys were last looked at
   QElapsedTimer clock_;
   int preparedSerial_ = 0;
+  QHash<QString, int> numbered_;  // per table: the numbers this engine has given out
   mutable QHash<const TableDef*, QStringList> ordered_;
 };
 

@@ -68,6 +68,11 @@ Result Link::run(const char* text, int count, const char* const* values, const i
   return awaitResult();
 }
 
+Result Link::runPlain(const char* text) {
+  if (!conn_ || !PQsendQuery(conn_, text)) return Result(nullptr, PQclear);
+  return awaitResult();
+}
+
 Result Link::awaitResult() {
   QElapsedTimer since;
   since.start();
@@ -111,7 +116,7 @@ ServerFault Link::faultOf(const PGresult* result) const {
 QString Link::detail(const PGresult* result) const {
   const char* text = result ? PQresultErrorMessage(result) : nullptr;
   if (!text || !*text) text = conn_ ? PQerrorMessage(conn_) : "";
-  return QString::fromUtf8(text).trimmed();
+  return QString::fromUtf8(text).simplified();  // libpq's lines as one
 }
 
 }  // namespace quorvane::postgres

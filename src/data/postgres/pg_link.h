@@ -44,7 +44,8 @@ class Link {
   // wait when it lasts; a null result when the connection failed.
   Result run(const char* text, int count, const char* const* values, const int* lengths, const int* formats,
              const char* preparedName = nullptr);
-  Result runPlain(const char* text) { return run(text, 0, nullptr, nullptr, nullptr); }
+  // Statements without parameters, several in one round trip (separated by ";").
+  Result runPlain(const char* text);
   // Waits for the result of what was sent; a null result when the connection broke.
   Result awaitResult();
 

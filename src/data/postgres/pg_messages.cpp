@@ -41,6 +41,8 @@ StoreError serverError(ServerFault fault, const ServerPlace& place, const QStrin
     case ServerFault::NoDatabase:
       return {Kind::CannotOpen, QStringLiteral("数据库服务器 %1 上没有数据库 %2。").arg(place.host, place.database)};
     case ServerFault::Constraint:
+      // As a rule a key another workstation has just saved.
+      return {Kind::Other, QStringLiteral("要保存的记录与已有的记录冲突（%1），例如编号已被其他工作站使用。本次操作未做任何修改。").arg(detail)};
     case ServerFault::Other:
     case ServerFault::None:
       break;

@@ -146,6 +146,7 @@ ServerParams::ServerParams(const QVariantList& binds, const QVector<ParamForm>& 
       binary = true;
     } else {
       data_[i] = serverText(v, binary);
+      if (!binary && data_[i].contains('\0')) holdsNul_ = true;
     }
     values_[i] = data_[i].isNull() ? nullptr : data_[i].constData();
     lengths_[i] = int(data_[i].size());

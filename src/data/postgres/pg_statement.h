@@ -33,6 +33,9 @@ class ServerParams {
  public:
   ServerParams(const QVariantList& binds, const QVector<ParamForm>& forms);
   int count() const { return int(values_.size()); }
+  // A text holding the character U+0000, which the server's texts cannot hold (sent, it would
+  // be cut short there).
+  bool holdsNul() const { return holdsNul_; }
   const char* const* values() const { return values_.constData(); }
   const int* lengths() const { return lengths_.constData(); }
   const int* formats() const { return formats_.constData(); }
@@ -41,6 +44,7 @@ class ServerParams {
   QVector<QByteArray> data_;
   QVector<const char*> values_;
   QVector<int> lengths_, formats_;
+  bool holdsNul_ = false;
 };
 
 // A stored value as the server reads it in a text: NULL as a null array, a sort key (bytes) as
