@@ -61,8 +61,14 @@ void copyCharges(PGconn* conn, int records) {
   PQclear(r);
   while ((r = PQgetResult(conn))) PQclear(r);
   execOrDie(conn, "COMMIT");
-  // As the files are read after their making: statistics gathered, the table's pages all visible.
-  execOrDie(conn, "VACUUM (ANALYZE) quorvane.tabsmoney");
+}
+
+// As an office's tables stand once the server's autovacuum has passed: statistics gathered and
+// every page marked all-visible, so that a count can read an index alone. One vacuum right after
+// the load left four pages in five unmarked here (the count then read the table itself); two
+// passes once the fixture is whole mark them all.
+void settle(PGconn* conn) {
+  for (int pass = 0; pass < 2; ++pass) execOrDie(conn, "VACUUM (ANALYZE)");
 }
 
 // The house and its owner (with the head of the household) saved through the registers.
@@ -100,8 +106,9 @@ QString serverChargesFolder(int records) {
   PGconn* conn = PQconnectdb(connection.toUtf8().constData());
   if (PQstatus(conn) != CONNECTION_OK) qFatal("%s", PQerrorMessage(conn));
   copyCharges(conn, records);
-  PQfinish(conn);
   addOwner(*store);
+  settle(conn);
+  PQfinish(conn);
   if (store->count(Select("tabsmoney")).value() != records) qFatal("could not fill %s", qPrintable(name));
   return folder;
 }
