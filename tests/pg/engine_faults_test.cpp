@@ -63,6 +63,14 @@ TEST_F(EngineFaults, ConnectionStringsThatCannotServeAreRefusedInTheirOwnWords) 
   EXPECT_EQ(openStoreAtStartUp(folder, dialogs, Store::Options{300}), nullptr);
   ASSERT_TRUE(dialogs.allShown());
   EXPECT_TRUE(dialogs.shown().back().text.contains("拒绝"));
+
+  // A role that may log in but not make the program's schemas: told as missing rights.
+  ASSERT_EQ(db().run("CREATE ROLE clerk_without_rights LOGIN"), "");
+  auto noRights = openWith(folder, conninfo() + " user=clerk_without_rights");
+  ASSERT_FALSE(noRights.ok());
+  EXPECT_EQ(noRights.error().kind, StoreError::Kind::NoRights);
+  EXPECT_TRUE(noRights.error().message.contains("clerk_without_rights"));
+  db().run("DROP ROLE clerk_without_rights");
 }
 
 TEST_F(EngineFaults, ADeletionWhileAnotherWorkstationHoldsTheTableIsBusyAndChangesNothing) {

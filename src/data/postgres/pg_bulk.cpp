@@ -55,7 +55,6 @@ PgBulkInsert::PgBulkInsert(PgEngine& engine, Database db, QString table, QString
   name_ = table_.mid(1, table_.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
   static std::atomic<int> serial{0};
   temporary_ = QStringLiteral("qv_bulk_%1").arg(++serial);
-  gathered_.reserve(kBatchBytes + (1 << 16));
 }
 
 PgBulkInsert::~PgBulkInsert() = default;  // the temporary table goes with finish() or the transaction

@@ -65,7 +65,7 @@ ServerPlace placeOf(PQconninfoOption* options) {
     else if (qstrcmp(o->keyword, "dbname") == 0) p.database = value;
     else if (qstrcmp(o->keyword, "user") == 0) p.user = value;
   }
-  if (p.host.isEmpty()) p.host = QStringLiteral("localhost");
+  if (p.host.isEmpty()) p.host = QStringLiteral("本机");  // libpq's own socket of this computer
   return p;
 }
 
@@ -187,7 +187,8 @@ StoreResult<Result> PgEngine::runStatement(Database db, const ServerStatement& s
 }
 
 StoreResult<Outcome> PgEngine::run(Database db, const QString& sql, const QVariantList& binds, const RowSink& rows) {
-  // Copied: filling sort keys may render statements of its own.
+  // Held by value (its parts are shared, so this costs no copy): the cache may be cleared by a
+  // statement rendered while this one runs.
   const ServerStatement st = statement(sql);
   auto r = runStatement(db, st, binds);
   if (!r) return r.error();
