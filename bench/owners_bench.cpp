@@ -117,8 +117,10 @@ bool refilled(Screen<W>& s, int houses, int rows) {
          !results->index(0, 0).data().toString().isEmpty() && dialogsOf(*s.ctx).boxes().isEmpty();
 }
 
-// The building chosen at the i-th turn: spread over the whole estate.
-QString buildingAt(int i, int buildings) { return building((i * 37) % buildings); }
+// The buildings chosen in turn: spread over the whole estate, the same 64 for the screen and for
+// its statements replayed, so that both read the same pages.
+constexpr int kTurns = 64;
+QString buildingAt(int i, int buildings) { return building(((i % kTurns) * 37) % buildings); }
 
 template <class W>
 void chooseBuilding(benchmark::State& state, int rowsPerHouse) {
@@ -139,7 +141,7 @@ template <class W>
 void chooseBuildingDirect(benchmark::State& state, int rowsPerHouse) {
   Screen<W> s(buildingsOf(state));
   QVector<StatementReplay> replays;
-  for (int i = 0; i < 64; ++i) {
+  for (int i = 0; i < kTurns; ++i) {
     const QString name = buildingAt(i, buildingsOf(state));
     if (i == 0) s.window->choice()->model()->chooseBuilding(name), refilled(s, kHousesPerBuilding, kHousesPerBuilding * rowsPerHouse);
     replays << StatementReplay::capture(s.connections(), [&] {

@@ -1,5 +1,6 @@
 // quorvane-admin: what an office administrator runs beside the program, on the program
-// folder's database/ (or the one named with --db): backup, restore, check, a demo office.
+// folder's database/ (or the one named with --db): backup, restore, check, a demo office, export,
+// the copy onto a database server.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include "admin/backup.h"
 #include "admin/check.h"
+#include "admin/copy_to_server.h"
 #include "admin/demo_office.h"
 #include "admin/export_verb.h"
 #include "admin/restore.h"
@@ -115,6 +117,22 @@ int exportTable(const Arguments& a) {
   return exportVerb(a.rest, *store.value(), out, err);
 }
 
+int copyToServerVerb(const Arguments& a) {
+  if (a.rest.size() > 1) return kUsage;
+  const QString folder = a.rest.isEmpty() ? a.databaseFolder : a.rest.first();
+  auto copied = copyToServer(folder);
+  if (!copied) {
+    complain(QStringLiteral("复制到服务器失败：") + copied.error().message);
+    return kFailed;
+  }
+  say(QStringLiteral("已把数据库文件夹“%1”的数据复制到%2（用时%3毫秒）：")
+          .arg(native(folder), copied.value().target)
+          .arg(copied.value().elapsedMs));
+  for (const TableCopied& t : copied.value().tables) say(QStringLiteral("  %1\t复制%2条\t检查一致").arg(t.table).arg(t.rows));
+  say(QStringLiteral("从现在起，程序在这个文件夹上使用服务器上的数据库；数据库文件保留不动。"));
+  return kDone;
+}
+
 struct Verb {
   const char* name;
   const char* usage;
@@ -128,6 +146,9 @@ const QVector<Verb>& verbs() {
       {"restore", "restore 备份文件夹", "检查备份后恢复两个数据库（程序须在所有工作站上退出），原有文件保留在旁边", restoreVerb},
       {"check", "check", "检查数据库的完整性和记录之间的规则，不改动任何数据", checkVerb},
       {"demo", "demo [数据库文件夹]", "在空的数据库文件夹中建立一个演示用的物业管理处", demoVerb},
+      {"copy-to-server", "copy-to-server [数据库文件夹]",
+       "把两个数据库文件中的全部记录复制到 server.ini 指明的服务器上的空数据库（一个事务，复制后逐表核对条数和校验和）",
+       copyToServerVerb},
       {"export", "export 数据表 [--out 文件]", "把一个数据表的全部记录按字段名导出为CSV文件（UTF-8，表格软件可直接打开）", exportTable},
   };
   return all;

@@ -137,8 +137,10 @@ class Engine {
   // to `rows`. The statement is finished before returning, so no lock stays held.
   virtual StoreResult<Outcome> run(Database db, const QString& sql, const QVariantList& binds, const RowSink& rows = {}) = 0;
   // Reads the rows of a selection for a grid: column 0 the row key, then the fields of the given
-  // kinds in the given columns, appended to `rows`. `kept` holds the prepared statement between
-  // readings of the same text (prepared anew when the text or the connection changed).
+  // kinds in the given columns, into `rows` (data/row_cells.h pageRow): rows it already holds
+  // are overwritten from the first with their blocks reused, those beyond the result dropped.
+  // `kept` holds the prepared statement between readings of the same text (prepared anew when
+  // the text or the connection changed).
   virtual StoreStatus readCells(Database db, std::unique_ptr<KeptStatement>& kept, const QString& sql,
                                 const QVariantList& binds, const QVector<FieldKind>& kinds, const QVector<int>& columns,
                                 QVector<CellRow>& rows) = 0;

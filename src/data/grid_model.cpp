@@ -86,14 +86,14 @@ bool GridModel::setSelection(const Select& selection, const QStringList& fields,
     return false;
   }
   // The first page is read before anything changes, so a failed reading leaves the grid as it was.
-  QVector<int> shown;
-  for (const QString& f : fields.isEmpty() ? table.fieldNames() : fields) shown << table.indexOf(f);
+  QVector<int> shown(fields.isEmpty() ? table.fields.size() : 0);
+  std::iota(shown.begin(), shown.end(), 0);
+  for (const QString& f : fields) shown << table.indexOf(f);
   const int sortIndex = selection.order().field.isEmpty() ? -1 : table.indexOf(selection.order().field);
   const QVector<int> reading = fieldsToRead(table, shown, sortIndex);
   QVector<Row> first;
   QString error;
-  Select page = selection;
-  if (!readRows(page.limit(kPageSize), reading, first, error)) {
+  if (!readRows(selection, kPageSize, 0, reading, first, error)) {
     if (!selection_) {
       // Nothing shown yet: keep the selection, so that a later refresh reads it.
       beginResetModel();
@@ -285,6 +285,14 @@ Record GridModel::recordAt(int row) const {
   return r;
 }
 
+QVariant GridModel::valueAt(int row, const QString& field) const {
+  const Row* found = rowAt(row);
+  if (!found) return {};
+  const int fi = selection_->table().indexOf(field);
+  if (fi >= 0 && cellOf_.value(fi, -1) >= 0) return valueOf(*found, fi);
+  return recordAt(row).value(field);
+}
+
 int GridModel::rowOfRowKey(qint64 rowKey) {
   if (!selection_) return -1;
   for (int i = 0; i < window_.size(); ++i)
@@ -294,7 +302,7 @@ int GridModel::rowOfRowKey(qint64 rowKey) {
   Select one = *selection_;
   QVector<Row> found;
   QString error;
-  if (!readRows(one.where(rowKeyIs(rowKey)).limit(1), found, error)) {
+  if (!readRows(one.where(rowKeyIs(rowKey)), 1, found, error)) {
     failed(error);
     return -1;
   }
@@ -306,7 +314,7 @@ int GridModel::rowOfRowKey(qint64 rowKey) {
   }
   QVector<Row> page;
   Select from = afterRowOf(found[0], true);
-  if (!readRows(from.limit(kPageSize), page, error)) {
+  if (!readRows(from, kPageSize, page, error)) {
     failed(error);
     return -1;
   }
@@ -333,6 +341,18 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   return displayText(selection_->table().fieldAt(fi), valueOf(*row, fi));
 }
 
+std::optional<QByteArrayView> GridModel::storedTextAt(int row, int column) const {
+  const int fi = fieldIndex_.value(column, -1);
+  if (fi < 0 || row < 0 || row >= reported_) return std::nullopt;
+  const FieldDef& f = selection_->table().fieldAt(fi);
+  const int k = cellOf_.value(fi, -1);
+  if (k < 0 || (f.kind != FieldKind::Character && f.kind != FieldKind::Memo)) return std::nullopt;
+  const Row* held = rowAt(row);
+  if (!held) return std::nullopt;
+  const cells::Cell c = cells::cellAt(held->cells, readFields_.size(), k);
+  return QByteArrayView(c.data, c.null ? 0 : c.size);
+}
+
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal) return headers_.value(section);
@@ -355,8 +375,13 @@ void GridModel::fetchMore(const QModelIndex& parent) {
   settle();
 }
 
+bool GridModel::unsettled() const {
+  return (startIsFirst_ && windowStart_ != 0) || windowEnd() > reported_ || (endIsLast_ && windowEnd() < reported_);
+}
+
 void GridModel::scheduleSettle() const {
-  if (settlePending_) return;
+  // A window that agrees with the reported rows (the usual case) needs no event.
+  if (settlePending_ || !unsettled()) return;
   settlePending_ = true;
   QMetaObject::invokeMethod(const_cast<GridModel*>(this), [this, g = generation_] {
     if (g == generation_) const_cast<GridModel*>(this)->settle();
@@ -420,7 +445,7 @@ bool GridModel::extendForward() const {
   if (window_.isEmpty()) return anchorAt(windowStart_);
   QVector<Row> page;
   QString error;
-  if (!readRows(afterRowOf(window_.back()).limit(kPageSize), page, error)) {
+  if (!readRows(afterRowOf(window_.back()), kPageSize, page, error)) {
     failed(error);
     return false;
   }
@@ -435,8 +460,8 @@ bool GridModel::extendBackward() const {
   QVector<Row> page;
   QString error;
   Select s = selection_->reversed();
-  s.afterRow(valueOf(window_.front(), sortIndex_), window_.front().rowKey).limit(kPageSize);
-  if (!readRows(s, page, error)) {
+  s.afterRow(valueOf(window_.front(), sortIndex_), window_.front().rowKey);
+  if (!readRows(s, kPageSize, page, error)) {
     failed(error);
     return false;
   }
@@ -451,29 +476,29 @@ bool GridModel::extendBackward() const {
 // A jump away from the window: the first page, the last page by the reversed order, or a page
 // found by its position once (from there the window continues by keyset).
 bool GridModel::anchorAt(int row) const {
-  QVector<Row> page;
+  // The page is read into the rows of the window the last jump let go, and this window's rows
+  // are kept for the next: jumping back and forth allocates no rows.
+  QVector<Row> page = std::move(spare_);
   QString error;
   Select s = *selection_;
   const bool fromStart = row < kPageSize;
   const bool fromEnd = !fromStart && row >= reported_ - kPageSize;
   const int offset = row - row % kPageSize;
-  if (fromStart) s.limit(kPageSize);
-  else if (fromEnd) s = s.reversed().limit(kPageSize);
-  else s.limit(kPageSize, offset);
-  if (!readRows(s, page, error)) {
+  if (fromEnd) s = s.reversed();
+  if (!readRows(s, kPageSize, fromStart || fromEnd ? 0 : offset, page, error)) {
     failed(error);
     return false;
   }
   if (!fromStart && !fromEnd && page.isEmpty()) return anchorAt(reported_ - 1);  // fewer records than counted
   if (fromEnd) {
     std::reverse(page.begin(), page.end());
-    window_ = std::move(page);
+    spare_ = std::exchange(window_, std::move(page));
     windowStart_ = reported_ - int(window_.size());
     endIsLast_ = true;
     startIsFirst_ = window_.size() < kPageSize;
     return true;
   }
-  window_ = std::move(page);
+  spare_ = std::exchange(window_, std::move(page));
   windowStart_ = fromStart ? 0 : offset;
   startIsFirst_ = fromStart;
   endIsLast_ = window_.size() < kPageSize;
@@ -521,29 +546,45 @@ void GridModel::setReadFields(const QVector<int>& fields) {
   for (int k = 0; k < fields.size(); ++k) cellOf_[fields[k]] = k;
 }
 
-bool GridModel::readRows(const Select& page, const QVector<int>& fields, QVector<Row>& rows, QString& error) const {
-  // A page is read by the engine column by column into the rows' cells; its statement stays
-  // prepared for the next reading of the same text, and no lock stays held.
+const GridModel::PageText& GridModel::pageText(const Select& page, int limit, int offset, const QVector<int>& fields) const {
+  const SortOrder& order = page.order();
+  const auto same = [&](const PageText& t) {
+    return t.limit == limit && t.offset == offset && t.table == &page.table() && t.order.descending == order.descending &&
+           t.order.field == order.field && t.order.text == order.text && t.order.numbered == order.numbered &&
+           t.fields == fields && t.condition == page.condition().sql;
+  };
+  for (const PageText& t : pageTexts_)
+    if (same(t)) return t;
   const TableDef& table = page.table();
+  PageText made{&table, fields, page.condition().sql, order, limit, offset, {}, {}, QVector<int>(fields.size())};
+  Select limited = page;
+  made.text = limited.limit(limit, offset).sql();
   // Only the fields read are selected; the statement's columns after the row key are then those
   // fields in order (else the table's, every field at its own place).
-  QString text = page.sql();
-  QVector<int> column(fields.size());
-  const int from = fields.size() < table.fields.size() ? int(text.indexOf(QStringLiteral(" FROM ") + quoteName(table.name))) : -1;
+  const int from = fields.size() < table.fields.size() ? int(made.text.indexOf(QStringLiteral(" FROM ") + quoteName(table.name))) : -1;
   if (from > 0) {
     QString head = QStringLiteral("SELECT ") + spell::rowKey();
     for (int fi : fields) head += QStringLiteral(", ") + quoteName(table.fieldAt(fi).name);
-    text = head + text.mid(from);
-    std::iota(column.begin(), column.end(), 1);
+    made.text = head + made.text.mid(from);
+    std::iota(made.column.begin(), made.column.end(), 1);
   } else {
-    for (int k = 0; k < fields.size(); ++k) column[k] = fields[k] + 1;
+    for (int k = 0; k < fields.size(); ++k) made.column[k] = fields[k] + 1;
   }
-  QVector<FieldKind> kinds;
-  kinds.reserve(fields.size());
-  for (int fi : fields) kinds << table.fieldAt(fi).kind;
-  rows.clear();
-  rows.reserve(kPageSize);
-  StoreStatus read = EngineAccess::engine(*store_).readCells(table.database, statement_, text, page.binds(), kinds, column, rows);
+  made.kinds.reserve(fields.size());
+  for (int fi : fields) made.kinds << table.fieldAt(fi).kind;
+  if (pageTexts_.size() >= kPageTextsKept) pageTexts_.removeFirst();
+  pageTexts_ << std::move(made);
+  return pageTexts_.back();
+}
+
+bool GridModel::readRows(const Select& page, int limit, int offset, const QVector<int>& fields, QVector<Row>& rows,
+                         QString& error) const {
+  // A page is read by the engine column by column into the rows' cells; its statement stays
+  // prepared for the next reading of the same text, and no lock stays held.
+  const PageText& text = pageText(page, limit, offset, fields);
+  rows.reserve(limit);
+  StoreStatus read = EngineAccess::engine(*store_).readCells(page.table().database, statement_, text.text, page.binds(),
+                                                             text.kinds, text.column, rows);
   store_->endWait();
   if (!read) {
     rows.clear();

@@ -41,6 +41,10 @@ class GridModel : public QAbstractTableModel {
   // when it cannot be read).
   qint64 rowKeyAt(int row) const;
   Record recordAt(int row) const;
+  // The stored value of one field of the record at a row: as read with the row when the grid
+  // reads that field (no statement), else from the whole record read now (invalid when it
+  // cannot be read).
+  QVariant valueAt(int row, const QString& field) const;
   // Row of the record with this row key in the result (its position found by the database); -1
   // if it is not in the result.
   int rowOfRowKey(qint64 rowKey);
@@ -49,6 +53,11 @@ class GridModel : public QAbstractTableModel {
   bool counted() const { return counted_; }
   // The connection the count reads on, once a count has run (nullptr before): benchmarks trace it.
   const SeparateCount* countConnection() const;
+
+  // The text a cell of a character column shows, as the stored UTF-8 held with its row (valid
+  // until the grid reads again): a column sized to its texts measures them without forming each
+  // text. nullopt for other columns and for a row that cannot be read.
+  std::optional<QByteArrayView> storedTextAt(int row, int column) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -73,10 +82,28 @@ class GridModel : public QAbstractTableModel {
   // One record of the grid: its row key and the stored values of the fields read, kept as the
   // database gave them (data/row_cells.h).
   using Row = CellRow;
-  // Reads the rows of one statement with the given fields (indexes into the table, read in this
-  // order); on failure returns false with the message.
-  bool readRows(const Select& page, const QVector<int>& fields, QVector<Row>& rows, QString& error) const;
-  bool readRows(const Select& page, QVector<Row>& rows, QString& error) const { return readRows(page, readFields_, rows, error); }
+  // Reads at most `limit` rows of a selection from the offset with the given fields (indexes into
+  // the table, read in this order); on failure returns false with the message.
+  bool readRows(const Select& page, int limit, int offset, const QVector<int>& fields, QVector<Row>& rows, QString& error) const;
+  bool readRows(const Select& page, int limit, int offset, QVector<Row>& rows, QString& error) const {
+    return readRows(page, limit, offset, readFields_, rows, error);
+  }
+  bool readRows(const Select& page, int limit, QVector<Row>& rows, QString& error) const { return readRows(page, limit, 0, rows, error); }
+  // The text of a page statement, formed once for its shape: a refill with other values (another
+  // building's records) or the next page repeats the text of one read before with other values
+  // bound, so neither the statement's text nor its columns are formed again.
+  struct PageText {
+    const TableDef* table;
+    QVector<int> fields;
+    QString condition;
+    SortOrder order;
+    int limit, offset;
+    QString text;
+    QVector<FieldKind> kinds;
+    QVector<int> column;  // the statement's column of each field read
+  };
+  static constexpr int kPageTextsKept = 8;
+  const PageText& pageText(const Select& page, int limit, int offset, const QVector<int>& fields) const;
   // Every field of the record with this row key, read now; false when it is not there or cannot be read.
   bool readWholeRecord(qint64 rowKey, Row& row) const;
   // The stored value of a table field held in the row (invalid when it was not read).
@@ -99,6 +126,8 @@ class GridModel : public QAbstractTableModel {
   // Makes the reported rows agree with what the window has found (the first or last row of the
   // result at another position than reported); changes rows, so never runs inside data().
   void settle();
+  // Whether the window has found the first or last row at another place than reported.
+  bool unsettled() const;
   void scheduleSettle() const;
   void countResult();
   // Takes the count of the result (read now or by the counting thread) into the reported rows.
@@ -110,6 +139,7 @@ class GridModel : public QAbstractTableModel {
   std::shared_ptr<Store> store_;
   // The page statement read last, kept prepared: a search or a page repeats its text.
   mutable std::unique_ptr<KeptStatement> statement_;
+  mutable QVector<PageText> pageTexts_;  // the shapes read last, the oldest first
   std::optional<Select> selection_;
   QStringList fields_, headers_;
   QVector<int> fieldIndex_;
@@ -122,6 +152,7 @@ class GridModel : public QAbstractTableModel {
   // Consecutive rows of the result, each page read from the row before it (or after it), so the
   // window never skips or doubles a record whatever other workstations change meanwhile.
   mutable QVector<Row> window_;
+  mutable QVector<Row> spare_;  // the rows of the window a jump let go, read into by the next jump
   mutable int windowStart_ = 0;  // reported position of window_[0]
   mutable bool startIsFirst_ = false, endIsLast_ = true;
   mutable bool failed_ = false, settlePending_ = false, countFailed_ = false;

@@ -5,6 +5,7 @@
 // becomes a text or a date only when a view asks for it, so a page costs what the reading costs.
 #include <QDate>
 #include <QVariant>
+#include <QVector>
 #include <cstring>
 
 #include "data/table_def.h"
@@ -16,6 +17,21 @@ struct CellRow {
   qint64 rowKey = -1;
   QByteArray cells;
 };
+
+// Row `used` of a page being read, with its block of `size` bytes to fill. The rows the page
+// already holds (a page the grid let go) are reused with their blocks, so reading a page of the
+// same shape again allocates and frees nothing; further rows are appended. The reader drops the
+// rows it did not reach (rows.resize(used)) at the end.
+inline char* pageRow(QVector<CellRow>& rows, qsizetype used, qint64 rowKey, qsizetype size) {
+  if (used == rows.size()) {
+    rows.append(CellRow{rowKey, QByteArray(size, Qt::Uninitialized)});
+  } else {
+    CellRow& row = rows[used];
+    row.rowKey = rowKey;
+    row.cells.resize(size);
+  }
+  return rows[used].cells.data();
+}
 
 }  // namespace quorvane
 

@@ -103,7 +103,7 @@ OwnerWindow::OwnerWindow(AppContext& ctx, QWidget* owner)
   membersLabel->setBuddy(memberGrid_);
   members_->setSelection(nothingOf(members::kTable));
   connect(memberGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-    if (current.row() >= 0) chosenMember_ = members_->recordAt(current.row()).value(members::kNumber).toString().trimmed();
+    if (current.row() >= 0) chosenMember_ = members_->valueAt(current.row(), members::kNumber).toString().trimmed();
   });
 
   auto* saveButton = commandButton(QStringLiteral("确定保存业主信息"), {}, this);
@@ -300,7 +300,7 @@ OwnerRegistration::OwnerRegistration(AppContext& ctx) : ScreenWindow(ctx, kTitle
   connect(shown_, &QButtonGroup::idClicked, this, &OwnerRegistration::showOwners);
   // Only a click in the owner code column chooses the owner.
   connect(ownerGrid_, &QTableView::clicked, this, [this](const QModelIndex& i) {
-    if (i.column() == 0) chosenOwner_ = owners_->recordAt(i.row()).value(owners::kCode).toString().trimmed();
+    if (i.column() == 0) chosenOwner_ = owners_->valueAt(i.row(), owners::kCode).toString().trimmed();
   });
   connect(viewButton, &QPushButton::clicked, this, &OwnerRegistration::viewHouses);
   connect(addButton, &QPushButton::clicked, this, &OwnerRegistration::addOwner);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <QAbstractItemModelTester>
 #include <QTest>
 
 #include "data/grid_model.h"
+#include "support/another_tool.h"
+#include "support/server_pass.h"
 #include "support/sqlite_access.h"
 #include "support/test_context.h"
 
@@ -209,6 +209,45 @@ TEST(GridModel, RecordsComeBackAsTheStoreGivesThemWhicheverFieldsAreShown) {
   }
 }
 
+// A value the grid read with its row is given without a statement; a field it does not show is
+// read from the record. One grid refilled with other fields, another order or other values of the
+// same condition reads each time the columns and rows of the new selection.
+TEST(GridModel, ValuesHeldWithTheRowAndRefillsOfOtherShapes) {
+  FILES_ONLY("counts the statements through SQLite's trace");
+  test::TestContext t;
+  fillCharges(t.store(), 3);
+  GridModel model(t.ctx().sharedStore());
+  ASSERT_TRUE(model.setSelection(Select("tabsmoney"), {"户主姓名"}));
+  QVariant held, read;
+  EXPECT_TRUE(test::statementsRunBy(t.store(), Database::Main, [&] { held = model.valueAt(1, "户主姓名"); }).isEmpty());
+  EXPECT_EQ(held.toString(), "户主2");
+  EXPECT_EQ(test::statementsRunBy(t.store(), Database::Main, [&] { read = model.valueAt(1, "水表编号"); }).size(), 1);
+  EXPECT_EQ(read.toString(), "SB00002");
+  EXPECT_FALSE(model.valueAt(3, "户主姓名").isValid());
+
+  struct Refill {
+    Select selection;
+    QStringList fields;
+    QStringList firstColumn;
+  };
+  const Refill refills[] = {
+      {Select("tabsmoney"), {"水表编号"}, {"SB00001", "SB00002", "SB00003"}},
+      {Select("tabsmoney").orderByRowKey(true), {"水表编号"}, {"SB00003", "SB00002", "SB00001"}},
+      {Select("tabsmoney").orderByRowKey(true), {"户主姓名", "水表编号"}, {"户主3", "户主2", "户主1"}},
+      {Select("tabsmoney").where(equals("户主姓名", "户主2")), {"水表编号"}, {"SB00002"}},
+      {Select("tabsmoney").where(equals("户主姓名", "户主3")), {"水表编号"}, {"SB00003"}},
+      {Select("tabsmoney").where(equals("户主姓名", "户主3")), {}, {"SB00003"}},
+  };
+  for (const Refill& r : refills) {
+    SCOPED_TRACE(r.selection.sql().toStdString());
+    ASSERT_TRUE(model.setSelection(r.selection, r.fields));
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row) shown << model.index(row, 0).data().toString();
+    EXPECT_EQ(shown, r.firstColumn);
+    EXPECT_EQ(model.columnCount(), r.fields.isEmpty() ? tableDef("tabsmoney").fields.size() : r.fields.size());
+  }
+}
+
 // A grid sorted by a field it does not show still pages by that field: no record skipped or
 // doubled across the pages, in the sort order.
 TEST(GridModel, PagesByASortFieldItDoesNotShow) {
@@ -227,18 +266,16 @@ TEST(GridModel, PagesByASortFieldItDoesNotShow) {
 TEST(GridModel, ALargeResultIsCountedWithoutHoldingTheWindow) {
   test::TestContext t;
   constexpr int kRows = 300000;
-  sqlite3* h = test::rawHandle(t.store(), Database::Main);
-  ASSERT_EQ(sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(h, "INSERT INTO tabsmoney (水表编号, 户主姓名) VALUES (printf('SB%06d', ?1), ?2)", -1, &st, nullptr), SQLITE_OK);
-  for (int i = 1; i <= kRows; ++i) {
-    sqlite3_bind_int(st, 1, i);
-    sqlite3_bind_text(st, 2, i % 3 ? "张三" : "李四", -1, SQLITE_STATIC);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  ASSERT_EQ(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  // Written by another tool in one statement: 李四 every third number, 张三 otherwise.
+  const auto filled = test::anotherTool(
+      t.store(), Database::Main,
+      (test::onServerPass() ? QStringLiteral("INSERT INTO tabsmoney (水表编号, 户主姓名) SELECT 'SB' || lpad(i::text, 6, '0'), "
+                                             "CASE WHEN i % 3 = 0 THEN '李四' ELSE '张三' END FROM generate_series(1, %1) i")
+                            : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                             "INSERT INTO tabsmoney (水表编号, 户主姓名) SELECT printf('SB%06d', i), "
+                                             "CASE WHEN i % 3 = 0 THEN '李四' ELSE '张三' END FROM n"))
+          .arg(kRows));
+  ASSERT_TRUE(filled.ok()) << filled.error().message.toStdString();
 
   GridModel model(t.ctx().sharedStore());
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);

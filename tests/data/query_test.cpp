@@ -5,8 +5,8 @@
 #include "data/query.h"
 #include "data/store.h"
 #include "data/text_order.h"
-#include "support/test_context.h"
 #include "support/sqlite_access.h"
+#include "support/test_context.h"
 
 using namespace quorvane;
 
@@ -24,7 +24,8 @@ class QueryOperators : public ::testing::TestWithParam<Case> {
  protected:
   static QStringList run(test::TestContext& t, const Case& c) {
     auto rows = t.store().select(Select("tabyginfo").where(queryCondition("姓名", c.op, c.style, c.value)));
-    EXPECT_TRUE(rows.ok());
+    EXPECT_TRUE(rows.ok()) << (rows.ok() ? "" : rows.error().message.toStdString());
+    if (!rows.ok()) return {};
     QStringList names;
     for (const Record& r : rows.value()) names << r.value("姓名").toString();
     return names;

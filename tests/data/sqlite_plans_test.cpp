@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/store.h"
+#include "support/server_pass.h"
 #include "support/sqlite_access.h"
 #include "support/test_context.h"
 
@@ -21,6 +22,7 @@ QString planOf(test::TestContext& t, const Select& s) {
 // chosen value (a range over everything between the smallest and largest name would read the
 // houses of every building in between), whether one value or a whole estate's buildings.
 TEST(SqlitePlan, EqualityApartFromBlanksLooksUpTheIndex) {
+  FILES_ONLY("SQLite's query plans");
   test::TestContext t;
   QStringList many;
   for (int b = 1; b <= 100; ++b) many << QString("%1号楼").arg(b);
@@ -43,6 +45,7 @@ TEST(SqlitePlan, EqualityApartFromBlanksLooksUpTheIndex) {
 // Every typed key is served by its text-order index, a generated number by its number index:
 // the selection and its pages both ways.
 TEST(SqlitePlan, KeysGoAlongTheirIndexes) {
+  FILES_ONLY("SQLite's query plans");
   test::TestContext t;
   for (const TableDef& table : allTables()) {
     if (!table.keyInTextOrder()) continue;
@@ -65,6 +68,7 @@ TEST(SqlitePlan, KeysGoAlongTheirIndexes) {
 
 // The largest number walks the number index from its end: no scan of the table, no sorting.
 TEST(SqlitePlan, LargestNumberWalksTheNumberIndex) {
+  FILES_ONLY("SQLite's query plans");
   test::TestContext t;
   const QStringList statements =
       test::statementsRunBy(t.store(), Database::Main, [&] { ASSERT_TRUE(t.store().nextNumber(tableDef("tabsmoney"), "SB").ok()); });
@@ -78,6 +82,7 @@ TEST(SqlitePlan, LargestNumberWalksTheNumberIndex) {
 // A deletion by key must search the key's index, not scan the table: its cost has to follow
 // the deleted records, not the size of years of charges.
 TEST(SqlitePlan, DeletionByKeySearchesTheKeyIndex) {
+  FILES_ONLY("SQLite's query plans");
   test::TestContext t;
   const Condition where = equals("水表编号", "SB00001") || isBlank("水表编号");
   const QString plan = test::explainPlan(t.store(), Database::Main, "DELETE FROM tabsmoney WHERE " + where.sql, where.binds);

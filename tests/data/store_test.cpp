@@ -11,8 +11,10 @@
 
 #include "data/grid_model.h"
 #include "data/store.h"
-#include "support/test_context.h"
+#include "support/another_tool.h"
+#include "support/server_pass.h"
 #include "support/sqlite_access.h"
+#include "support/test_context.h"
 
 using namespace quorvane;
 
@@ -33,8 +35,12 @@ QByteArray fileBytes(const QString& path) {
 }  // namespace
 
 TEST(Store, FirstStartCreatesEveryTableWithItsStartRows) {
-  test::TestContext t;
-  for (const TableDef& def : allTables()) {
+  // On the server a truly empty database, as an office's first start finds it.
+  test::TestContext t(test::ServerDatabase::Start::Empty);
+  // The columns, the files and their settings as SQLite tells them (the server's tables:
+  // tests/pg/schema_test.cpp).
+  const bool files = !test::onServerPass();
+  for (const TableDef& def : files ? allTables() : QVector<TableDef>{}) {
     auto q = test::rawExec(t.store(), def.database, QString("SELECT name FROM pragma_table_info(%1)").arg(quoteName(def.name)));
     ASSERT_TRUE(q.ok()) << def.name.toStdString();
     QStringList cols;
@@ -46,12 +52,13 @@ TEST(Store, FirstStartCreatesEveryTableWithItsStartRows) {
   EXPECT_EQ(column(t.store(), "tabrktj", "性别"), (QStringList{"男", "女"}));
   EXPECT_EQ(column(t.store(), "tabtstj", "投诉状况"), (QStringList{"维修中", "施工中", "谈判中"}));
   EXPECT_EQ(t.store().count(Select("tabbdwdy")).value(), 1);
-  EXPECT_TRUE(QFile::exists(t.databaseFolder() + "/quorvane.db"));
-  EXPECT_TRUE(QFile::exists(t.databaseFolder() + "/roommanage.db"));
+  EXPECT_EQ(QFile::exists(t.databaseFolder() + "/quorvane.db"), files);
+  EXPECT_EQ(QFile::exists(t.databaseFolder() + "/roommanage.db"), files);
 
   // Opening again neither duplicates the start rows nor loses data.
   auto again = t.openSecondStore();
   EXPECT_EQ(again->count(Select("tabkmsd")).value(), 4);
+  if (!files) return;
   for (const char* pragma : {"auto_vacuum", "secure_delete"}) {
     auto q = test::rawExec(t.store(), Database::Main, QString("PRAGMA %1").arg(pragma));
     ASSERT_TRUE(q.ok() && q.value().next());
@@ -138,6 +145,7 @@ TEST(Store, TwoWorkstationsNumberAtOnceAcrossTheBoundary) {
 // A file of an earlier version (no number index) or with rows another tool padded with blanks:
 // opening it once adds the index and trims every character field, and is recorded in the file.
 TEST(Store, OlderFileIsUpgradedOnceWhenOpened) {
+  FILES_ONLY("an older file: its version and indexes through SQLite's pragmas");
   test::TestContext t;
   {
     auto old = t.openSecondStore();
@@ -167,6 +175,7 @@ TEST(Store, OlderFileIsUpgradedOnceWhenOpened) {
 // A file of the version before the charges' lookup indexes gets them when opened, for every
 // charge table, and keeps the rows as they are (the trimming step ran before).
 TEST(Store, FileWithoutChargeLookupIndexesGetsThem) {
+  FILES_ONLY("an older file: its version and indexes through SQLite's pragmas");
   test::TestContext t;
   const QStringList indexes{"tabsmoney_房间编号_计费终止日期_本月读数", "tabdianmoney_房间编号_计费终止日期_本月读数",
                             "tabmqmoney_房间编号_计费终止日期_本月读数", "tabcnmoney_房间编号_计费终止日期",
@@ -189,6 +198,7 @@ TEST(Store, FileWithoutChargeLookupIndexesGetsThem) {
 // A file of the version before the text-order indexes gets one for every typed key when opened;
 // the unique index beside it keeps the key unique in byte order.
 TEST(Store, FileWithoutTextOrderIndexesGetsThem) {
+  FILES_ONLY("an older file: its version and indexes through SQLite's pragmas");
   test::TestContext t;
   QStringList indexes;
   for (const TableDef& table : allTables())
@@ -222,7 +232,7 @@ TEST(Store, ValuesWithTrailingBlanksFromAnotherToolAreEqual) {
                           "INSERT INTO tabfrontage VALUES ('北')",
                           "INSERT INTO tabtsinfo (投诉编号, 投诉人) VALUES ('TS00001   ', '张三   ')",
                           "INSERT INTO tabtsinfo (投诉编号, 投诉人) VALUES ('TS00002', '张三丰')"})
-    ASSERT_TRUE(test::rawExec(*tool, Database::Main, sql).ok()) << sql;
+    ASSERT_TRUE(test::anotherTool(*tool, Database::Main, sql).ok()) << sql;
 
   auto found = s.first(Select("tabtsinfo").where(equals("投诉编号", "TS00001")));
   ASSERT_TRUE(found.ok() && found.value());
@@ -241,7 +251,7 @@ TEST(Store, ValuesWithTrailingBlanksFromAnotherToolAreEqual) {
 
   EXPECT_EQ(s.removeWithBlanks("tabfrontage", "房屋朝向", "南").value(), 2);
   EXPECT_EQ(column(s, "tabfrontage", "房屋朝向"), (QStringList{"南向", "南 北", "北"}));
-  ASSERT_TRUE(test::rawExec(*tool, Database::Main, "INSERT INTO tabfrontage VALUES ('  ')").ok());
+  ASSERT_TRUE(test::anotherTool(*tool, Database::Main, "INSERT INTO tabfrontage VALUES ('  ')").ok());
   EXPECT_EQ(s.remove("tabfrontage", isBlank("房屋朝向")).value(), 1);
   EXPECT_EQ(column(s, "tabfrontage", "房屋朝向"), (QStringList{"南向", "南 北", "北"}));
 }
@@ -262,6 +272,7 @@ TEST(Store, DeletionRemovesBlankKeysAndTheDeletedText) {
   EXPECT_EQ(s.removeWithBlanks("tabbminfo", "部门名称", "张三").value(), 2);
   EXPECT_EQ(column(s, "tabbminfo", "部门名称"), QStringList{"张三丰"});
 
+  if (test::onServerPass()) return;  // below: the deleted text is gone from the file itself
   const QByteArray bytes = fileBytes(t.databaseFolder() + "/quorvane.db");
   EXPECT_EQ(bytes.indexOf(QString("秘密花园壹").toUtf8()), -1);
   EXPECT_EQ(bytes.indexOf(QString("秘密花园空").toUtf8()), -1);  // the blank key's record went too
@@ -269,6 +280,7 @@ TEST(Store, DeletionRemovesBlankKeysAndTheDeletedText) {
 }
 
 TEST(Store, DeletedPagesAreGivenBack) {
+  FILES_ONLY("the size of the file");
   test::TestContext t;
   Store& s = t.store();
   const QString big(3000, QChar(u'字'));
@@ -346,7 +358,7 @@ TEST(Store, FirstValuesAndLargestReadAsScreensSee) {
   test::TestContext t;
   Store& s = t.store();
   auto tool = t.openSecondStore();
-  ASSERT_TRUE(test::rawExec(*tool, Database::Main, "INSERT INTO tabsmoney (水表编号, 房间编号, 户主姓名, 本月读数, 计费终止日期) "
+  ASSERT_TRUE(test::anotherTool(*tool, Database::Main, "INSERT INTO tabsmoney (水表编号, 房间编号, 户主姓名, 本月读数, 计费终止日期) "
                                          "VALUES ('SB00002', 'A1   ', '张三', 50.25, '2003-05-31')").ok());
   ASSERT_TRUE(s.insert("tabsmoney", {{"水表编号", "SB00001"}, {"房间编号", "A1"}, {"户主姓名", "李四"}, {"本月读数", 40.0}}).ok());
   ASSERT_TRUE(s.insert("tabsmoney", {{"水表编号", "SB00003"}, {"房间编号", "B2"}, {"计费终止日期", QDate(2009, 1, 31)}}).ok());
@@ -374,6 +386,7 @@ TEST(Store, FirstValuesAndLargestReadAsScreensSee) {
 // A lookup that meets another workstation's write waits the busy timeout, then fails with the
 // clear message, and the wait it told the hook about ends with the call.
 TEST(Store, LookupsWaitingForAnotherWorkstationEndTheirWait) {
+  FILES_ONLY("another process holds SQLite's write lock on the file");
   test::TestContext t;
   auto other = t.openSecondStore(100);
   QList<bool> told;
@@ -412,6 +425,7 @@ TEST(Store, LookupsWaitingForAnotherWorkstationEndTheirWait) {
 }
 
 TEST(Store, CorruptFileIsReportedAndLeftAsItWas) {
+  FILES_ONLY("a damaged file");
   QTemporaryDir dir;
   const QString path = dir.path() + "/quorvane.db";
   QByteArray junk("This is not a database at all, only the office's old notes.\n");
@@ -443,6 +457,7 @@ TEST(Store, CorruptFileIsReportedAndLeftAsItWas) {
 }
 
 TEST(Store, ReadOnlyFolderIsReportedAndLeftAsItWas) {
+  FILES_ONLY("a read-only folder");
   QTemporaryDir dir;
   const QString db = dir.path() + "/database";
   { ASSERT_TRUE(Store::open(db).ok()); }
@@ -509,6 +524,7 @@ TEST(Store, GenerationStoresEachRecordsOwnValues) {
 // An empty main database beside an organisation database that holds data is a lost file, not a
 // first start: it is reported by name and both files stay exactly as they were.
 TEST(Store, AnEmptyDatabaseBesideOneWithDataIsReportedAndLeftAsItWas) {
+  FILES_ONLY("an empty file beside one with data");
   QTemporaryDir dir;
   const QString db = dir.path() + "/database";
   { ASSERT_TRUE(Store::open(db).ok()); }
@@ -525,6 +541,7 @@ TEST(Store, AnEmptyDatabaseBesideOneWithDataIsReportedAndLeftAsItWas) {
 // A page found damaged while the program runs: the reading fails with the damaged message
 // naming the file, in the store's calls and in a grid's page, never with a wrong result.
 TEST(Store, ADamagedPageFoundWhileRunningNamesTheFile) {
+  FILES_ONLY("a damaged page of the file");
   QTemporaryDir dir;
   const QString db = dir.path() + "/database";
   {

@@ -9,10 +9,11 @@
 
 #include "data/store.h"
 #include "estate/house_generation.h"
-#include "support/sqlite_access.h"
 #include "registers/houses.h"
-#include "support/test_context.h"
+#include "support/server_pass.h"
 #include "support/sqlite_access.h"
+#include "support/sqlite_access.h"
+#include "support/test_context.h"
 #include "support/widgets.h"
 
 using namespace quorvane;
@@ -165,6 +166,7 @@ namespace {
 // A disk that fills up in the middle of a generation: one clear message, not one house kept,
 // and the screen stays open so the user can try again once there is room.
 TEST_F(HouseGenerationTest, AFullDiskKeepsNoHouseOfTheGeneration) {
+  FILES_ONLY("a full disk made by the largest size SQLite lets the file grow to");
   auto count = test::rawExec(t.store(), Database::Main, "PRAGMA page_count");
   ASSERT_TRUE(count.ok() && count.value().next());
   const int pages = count.value().value(0).toInt();

@@ -162,11 +162,11 @@ TEST_F(FeeItemsTest, ClosingWhileTheTableIsBusyKeepsEverythingAndSaysSo) {
   open();
   click(screen.get(), "添 加");
   auto other = t.openSecondStore();
-  auto hold = other->transaction(Database::Main);
+  auto hold = holdWriting(*other, "tabkmsd");
   ASSERT_TRUE(hold.ok());
   t.dialogs().expect(Box::Exclamation, "操作失败", "");
   screen->close();
-  EXPECT_TRUE(t.dialogs().allShown());
+  ASSERT_TRUE(t.dialogs().allShown());
   EXPECT_TRUE(t.dialogs().shown().back().text.contains("正被其他用户使用"));
   ASSERT_TRUE(hold.value().commit().ok());
   EXPECT_EQ(names(), kFixed + QStringList({""}));

@@ -11,8 +11,10 @@
 #include <QTest>
 
 #include "forms/inputs/inputs.h"
-#include "support/test_context.h"
+#include "support/another_tool.h"
+#include "support/server_pass.h"
 #include "support/sqlite_access.h"
+#include "support/test_context.h"
 #include "support/widgets.h"
 
 using namespace quorvane;
@@ -31,11 +33,8 @@ class CodeListEditorTest : public ::testing::Test {
     for (const QString& v : values) ASSERT_TRUE(t.store().insert("tabfrontage", {{"房屋朝向", v}}).ok());
   }
   QStringList stored() {
-    // Read straight from the file, so that leading blanks show as stored.
-    QStringList values;
-    auto q = test::rawExec(t.store(), Database::Main, "SELECT \"房屋朝向\" FROM tabfrontage ORDER BY rowid");
-    while (q.value().next()) values << q.value().value(0).toString();
-    return values;
+    // Read straight from the database, so that leading blanks show as stored.
+    return test::firstColumn(test::anotherTool(t.store(), Database::Main, "SELECT \"房屋朝向\" FROM tabfrontage ORDER BY rowid"));
   }
   CodeListEditor& open() {
     tester.reset();
@@ -226,7 +225,7 @@ TEST_F(CodeListEditorTest, ABusyTableIsReportedAndNothingIsDeleted) {
   open();
   auto other = t.openSecondStore();
   {
-    auto hold = other->transaction(Database::Main);  // another workstation keeps writing
+    auto hold = holdWriting(*other, "tabfrontage");  // another workstation keeps writing
     ASSERT_TRUE(hold.ok());
     t.dialogs().expect(Box::Exclamation, "操作失败", "房屋朝向列表正被其他用户使用，暂时不能删除。本次未做任何修改，请稍后再试。");
     click(screen.get(), "删 除");
@@ -265,17 +264,18 @@ TEST(CodeListEditorText, ACharacterOutsideTheBmpAtTheLimitIsStoredWholeAndReadBa
   QTest::keyClicks(box, "y");  // past the width: refused
   EXPECT_EQ(box->text(), typed);
   QTest::keyClick(box, Qt::Key_Tab);
-  auto stored = test::rawExec(t.store(), Database::Main, "SELECT \"部门名称\", hex(\"部门名称\") FROM tabbminfo");
-  ASSERT_TRUE(stored.ok());
-  QSqlQuery q = std::move(stored.value());
-  ASSERT_TRUE(q.next());
-  EXPECT_EQ(q.value(0).toString(), typed);
-  EXPECT_TRUE(q.value(1).toString().endsWith("F0A08080"));  // the whole character, as UTF-8
+  auto stored = test::anotherTool(t.store(), Database::Main,
+                                  test::onServerPass() ? "SELECT \"部门名称\", upper(encode(convert_to(\"部门名称\", 'UTF8'), 'hex')) FROM tabbminfo"
+                                                       : "SELECT \"部门名称\", hex(\"部门名称\") FROM tabbminfo");
+  ASSERT_TRUE(stored.ok() && !stored.value().isEmpty()) << (stored.ok() ? "" : stored.error().message.toStdString());
+  EXPECT_EQ(stored.value()[0].value(0), typed);
+  EXPECT_TRUE(stored.value()[0].value(1).endsWith("F0A08080"));  // the whole character, as UTF-8
   EXPECT_EQ(s.findChild<QTableView*>()->model()->index(0, 0).data().toString(), typed);
 }
 
 TEST(CodeListEditorText, AnEntryThatIsNotWhatTheBoxShowsIsNotCalledDeleted) {
   // Another program stored a character cut in half; the box can only show a replacement.
+  FILES_ONLY("a text SQLite keeps with a character cut in half (the server refuses such a text)");
   TestContext t;
   ASSERT_TRUE(test::rawExec(t.store(), Database::Main, "INSERT INTO tabbminfo (\"部门名称\") VALUES (CAST(X'78F0A080' AS TEXT))").ok());
   ASSERT_TRUE(t.store().insert("tabbminfo", {{"部门名称", "保安部"}}).ok());

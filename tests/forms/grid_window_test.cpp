@@ -9,7 +9,8 @@
 #include "data/grid_model.h"
 #include "data/store.h"
 #include "forms/widgets/record_grid.h"
-#include "support/sqlite_access.h"
+#include "support/another_tool.h"
+#include "support/server_pass.h"
 #include "support/test_context.h"
 
 using namespace quorvane;
@@ -20,11 +21,13 @@ namespace {
 // A windowed grid over 100,000 water charges SB000001.. in stored order, shown and counted.
 struct LargeGrid {
   explicit LargeGrid(int rows = 100000) : model(t.ctx().sharedStore()) {
-    const auto filled = rawExec(t.store(), Database::Main,
-                                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                                       "INSERT INTO tabsmoney(水表编号) SELECT printf('SB%06d', i) FROM n",
-                                       {rows});
-    EXPECT_TRUE(filled.ok());
+    const auto filled = anotherTool(t.store(), Database::Main,
+                                    (onServerPass() ? QStringLiteral("INSERT INTO tabsmoney(水表编号) SELECT 'SB' || lpad(i::text, 6, '0') "
+                                                                     "FROM generate_series(1, %1) i")
+                                                    : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                                                     "INSERT INTO tabsmoney(水表编号) SELECT printf('SB%06d', i) FROM n"))
+                                        .arg(rows));
+    EXPECT_TRUE(filled.ok()) << filled.error().message.toStdString();
     grid.reset(makeWindowedGrid(t.ctx(), &model, "水费列表", nullptr, QAbstractItemView::ExtendedSelection));
     grid->resize(500, 300);
     grid->show();

@@ -8,6 +8,8 @@
 
 #include "data/store.h"
 #include "forms/house_choice/house_choice.h"
+#include "support/server_pass.h"
+#include "support/sqlite_access.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 
@@ -94,6 +96,20 @@ TEST_F(HouseChoiceTest, AnEstateWithoutBuildingsAndABuildingWithoutHousesChooseN
   EXPECT_EQ(m.building(), "");
   m.chooseBuildingAt(0);  // no row to choose
   EXPECT_EQ(m.building(), "");
+}
+
+// Choosing a building reads its house list once; the first house is taken from the list's row,
+// not read again as a whole record.
+TEST_F(HouseChoiceTest, ChoosingABuildingReadsItsHouseListOnce) {
+  FILES_ONLY("counts the statements through SQLite's trace");
+  HouseChoiceModel m(t.ctx().sharedStore(), {});
+  m.chooseEstate("东苑");
+  const QStringList run = statementsRunBy(t.store(), Database::Main, [&] { m.chooseBuilding("B"); });
+  ASSERT_EQ(run.size(), 1) << run.join("\n").toStdString();
+  EXPECT_TRUE(run[0].contains("tabfwinfo"));
+  EXPECT_EQ(m.house(), "东苑B1101");
+  EXPECT_TRUE(statementsRunBy(t.store(), Database::Main, [&] { m.chooseHouseAt(2); }).isEmpty());
+  EXPECT_EQ(m.house(), "东苑B1102");
 }
 
 TEST_F(HouseChoiceTest, RefreshShowsWhatAnotherWorkstationAdded) {

@@ -9,8 +9,9 @@
 
 #include "forms/inputs/inputs.h"
 #include "forms/query_panel/query_panel.h"
-#include "support/test_context.h"
+#include "support/server_pass.h"
 #include "support/sqlite_access.h"
+#include "support/test_context.h"
 #include "support/widgets.h"
 
 using namespace quorvane;
@@ -447,6 +448,7 @@ TEST(QueryPanel, ARecordDeletedElsewhereMakesNoLaterRecordVanish) {
 // A search while another workstation holds the table: one box says so, and the grid keeps the
 // previous result (no "no record" box after it).
 TEST(QueryPanel, ABusySearchSaysSoOnceAndKeepsThePreviousResult) {
+  FILES_ONLY("another workstation holds SQLite's exclusive lock on the file");
   TestContext t;
   storeCharges(t.store(), owners({"甲", "乙", "丙"}));
   Panel p(t, QueryStyle::Plain);

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QTableView>
 
 #include "data/grid_model.h"
 #include "data/store.h"
 #include "forms/widgets/record_grid.h"
-#include "support/test_context.h"
+#include "support/server_pass.h"
 #include "support/sqlite_access.h"
+#include "support/test_context.h"
 
 using namespace quorvane;
 using namespace quorvane::test;
@@ -15,6 +17,7 @@ using namespace quorvane::test;
 // A grid whose page cannot be read, because another workstation holds the database for its
 // sole use past the timeout, says so in one box and shows no rows instead of failing silently.
 TEST(RecordGrid, APageThatCannotBeReadIsReported) {
+  FILES_ONLY("another workstation holds SQLite's exclusive lock on the file");
   TestContext t;
   ASSERT_TRUE(t.store().insert("tabbminfo", {{"部门名称", "财务"}}).ok());
   auto other = t.openSecondStore();
@@ -35,6 +38,7 @@ TEST(RecordGrid, APageThatCannotBeReadIsReported) {
 // A page that cannot be read while the user scrolls is reported once, however often the grid is
 // painted; scrolling again reads it.
 TEST(RecordGrid, AFailedPageIsReportedOnceAndScrollingReadsItAgain) {
+  FILES_ONLY("another workstation holds SQLite's exclusive lock on the file");
   TestContext t;
   {
     auto tx = t.store().transaction(Database::Main);
@@ -67,4 +71,27 @@ TEST(RecordGrid, AFailedPageIsReportedOnceAndScrollingReadsItAgain) {
   grid->viewport()->repaint();
   EXPECT_EQ(model.index(599, 0).data().toString(), "SB00600");
   EXPECT_EQ(model.rowCount(), 600);
+}
+
+// A column fitted to its texts holds its widest text whole: the widest in the font, not the one of
+// most characters, characters beyond the first plane included; the texts measured as the grid
+// holds them give the same width as the shown texts do.
+TEST(RecordGrid, AColumnFittedToItsTextsHoldsTheWidestWhole) {
+  TestContext t;
+  const QStringList keys{"iiiiiiiiiiii", "WWWWWWWW", "𠀀𠀁𪚥楼1"};
+  for (const QString& key : keys) ASSERT_TRUE(t.store().insert("tabfwinfo", {{"房间编号", key}, {"大楼名称", "B"}}).ok());
+  GridModel model(t.ctx().sharedStore());
+  std::unique_ptr<QTableView> grid(makeRecordGrid(t.ctx(), &model, "房屋列表", nullptr));
+  fitColumnToTexts(grid.get(), 0);
+  model.setSelection(Select("tabfwinfo"), {"房间编号"}, {"编号"});
+  const int fitted = grid->columnWidth(0);
+  for (const QString& key : keys) EXPECT_GE(fitted, grid->fontMetrics().horizontalAdvance(key)) << key.toStdString();
+
+  // The same texts through a plain model of shown texts.
+  QStringListModel plain;
+  QTableView other;
+  other.setModel(&plain);
+  fitColumnToTexts(&other, 0);
+  plain.setStringList(keys);
+  EXPECT_EQ(other.columnWidth(0), fitted);
 }

@@ -17,6 +17,7 @@
 #include "manager/estate_statistics.h"
 #include "manager/proportion_chart.h"
 #include "registers/statistics.h"
+#include "support/server_pass.h"
 #include "support/test_context.h"
 #include "support/widgets.h"
 

@@ -8,8 +8,9 @@
 
 #include "data/store.h"
 #include "registers/owners.h"
-#include "support/test_context.h"
+#include "support/server_pass.h"
 #include "support/sqlite_access.h"
+#include "support/test_context.h"
 
 using namespace quorvane;
 using namespace quorvane::test;
@@ -118,6 +119,7 @@ TEST(Charges, NumbersFollowTheLargest) {
 
 // The house choice's lookups of a charge table read only its lookup index, by the house.
 TEST(SqlitePlan, ChargeLookupsOfAHouseReadOnlyTheCoveringIndex) {
+  FILES_ONLY("SQLite's query plans");
   TestContext t;
   for (Kind k : {Kind::Water, Kind::Heating, Kind::Other}) {
     const QStringList statements = test::statementsRunBy(t.store(), Database::Main, [&] {

@@ -6,8 +6,9 @@
 #include "registers/houses.h"
 #include "registers/members.h"
 #include "registers/owners.h"
+#include "support/another_tool.h"
+#include "support/server_pass.h"
 #include "support/test_context.h"
-#include "support/sqlite_access.h"
 
 using namespace quorvane;
 using namespace quorvane::test;
@@ -42,12 +43,26 @@ class OwnersRegisterTest : public ::testing::Test {
         for (auto it = r.begin(); it != r.end(); ++it) out += it.key() + '=' + it.value().toString() + '|';
     return out;
   }
+  // A trigger that fails the statement (`when`: "BEFORE UPDATE ON table"), in each engine's words.
   void failOn(const char* when) {
-    ASSERT_TRUE(test::rawExec(t.store(), Database::Main, QStringLiteral("CREATE TRIGGER fault %1 BEGIN SELECT RAISE(ABORT, 'fault'); END")
-                                                   .arg(QString::fromUtf8(when))).ok());
+    fault_ = QString::fromUtf8(when);
+    const QString sql = test::onServerPass()
+                            ? QStringLiteral("CREATE OR REPLACE FUNCTION fault() RETURNS trigger LANGUAGE plpgsql AS "
+                                             "$$BEGIN RAISE EXCEPTION 'fault'; END$$; "
+                                             "CREATE TRIGGER fault %1 FOR EACH ROW EXECUTE FUNCTION fault()")
+                            : QStringLiteral("CREATE TRIGGER fault %1 BEGIN SELECT RAISE(ABORT, 'fault'); END");
+    auto made = test::anotherTool(t.store(), Database::Main, sql.arg(fault_));
+    ASSERT_TRUE(made.ok()) << made.error().message.toStdString();
+  }
+  void clearFault() {
+    const QString table = fault_.section(QLatin1Char(' '), -1);
+    auto dropped = test::anotherTool(t.store(), Database::Main,
+                                     test::onServerPass() ? QStringLiteral("DROP TRIGGER fault ON ") + table : QStringLiteral("DROP TRIGGER fault"));
+    ASSERT_TRUE(dropped.ok()) << dropped.error().message.toStdString();
   }
 
   TestContext t;
+  QString fault_;
 };
 
 TEST_F(OwnersRegisterTest, NewOwnerMarksTheHouseByOccupancyAndCreatesOneHead) {
@@ -137,7 +152,7 @@ TEST_F(OwnersRegisterTest, AFailurePartWayLeavesEveryTableAsItWas) {
     const QString before = snapshot();
     EXPECT_FALSE(owners::save(t.store(), ownerOf(kHouse, "李四")).ok());
     EXPECT_EQ(snapshot(), before);
-    ASSERT_TRUE(test::rawExec(t.store(), Database::Main, "DROP TRIGGER fault").ok());
+    clearFault();
   }
   // A changed owner whose head cannot be rewritten, and a deletion whose house cannot be freed.
   const struct {
@@ -151,7 +166,7 @@ TEST_F(OwnersRegisterTest, AFailurePartWayLeavesEveryTableAsItWas) {
     EXPECT_FALSE(c.save ? owners::save(t.store(), ownerOf("东苑B1102", "王六")).ok()
                         : owners::remove(t.store(), "东苑B1102").ok());
     EXPECT_EQ(snapshot(), before);
-    ASSERT_TRUE(test::rawExec(t.store(), Database::Main, "DROP TRIGGER fault").ok());
+    clearFault();
   }
   // The store works on afterwards.
   EXPECT_TRUE(owners::save(t.store(), ownerOf(kHouse, "李四")).ok());

@@ -9,6 +9,7 @@
 #include "registers/houses.h"
 #include "registers/operators.h"
 #include "registers/records.h"
+#include "support/server_pass.h"
 #include "support/test_context.h"
 
 using namespace quorvane;
@@ -31,7 +32,10 @@ class RegistersTest : public ::testing::Test {
   }
   QStringList keysOf(const Select& s) {
     QStringList out;
-    for (const Record& r : t.store().select(s).value()) out << r.value(s.table().key).toString();
+    auto rows = t.store().select(s);
+    EXPECT_TRUE(rows.ok()) << (rows.ok() ? "" : rows.error().message.toStdString());
+    if (!rows.ok()) return out;
+    for (const Record& r : rows.value()) out << r.value(s.table().key).toString();
     return out;
   }
 

@@ -6,6 +6,7 @@
 #include "registers/houses.h"
 #include "registers/members.h"
 #include "registers/statistics.h"
+#include "support/server_pass.h"
 #include "support/test_context.h"
 
 using namespace quorvane;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/app_context.h"
+#include "support/server_pass.h"
 #include "support/sqlite_access.h"
 #include "support/test_context.h"
 
@@ -63,6 +64,7 @@ struct OtherProcess {
 // and offers to try again (Yes tries again, No ends), never that the file is damaged, and it
 // leaves both files exactly as they were.
 TEST(StoreAtStartUp, ADatabaseHeldByAnotherProcessIsCalledBusyAndLeftUntouched) {
+  FILES_ONLY("another process holds SQLite's lock on the file");
   QTemporaryDir dir;
   const QString db = dir.path() + "/database";
   { ASSERT_TRUE(Store::open(db).ok()); }
@@ -96,6 +98,7 @@ TEST(StoreAtStartUp, ADatabaseHeldByAnotherProcessIsCalledBusyAndLeftUntouched) 
 // While a save waits for another workstation's lock the busy cursor shows; afterwards it is
 // restored, whether the lock came in time or not.
 TEST(StoreAtStartUp, WaitingForAnotherWorkstationShowsTheBusyCursor) {
+  FILES_ONLY("another process holds SQLite's lock on the file");
   TestContext t;  // a busy timeout of 500 ms
   QVector<int> seen;
   const auto hook = t.store().waitHook();

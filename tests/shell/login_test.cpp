@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "shell_run.h"
-#include "support/sqlite_access.h"
+#include "support/another_tool.h"
 
 namespace quorvane::test {
 namespace {
@@ -81,7 +81,7 @@ TEST_F(Login, PreselectedAdministratorLogsInWithTheRecordsRights) {
 TEST_F(Login, OperatorStoredWithTrailingBlanksIsFound) {
   add("CZY00001", "张三", "secret", "1");
   auto other = run.t.openSecondStore();
-  ASSERT_TRUE(rawExec(*other, Database::Main, "UPDATE tabpurview SET 操作员姓名 = '张三  '").ok());
+  ASSERT_TRUE(anotherTool(*other, Database::Main, "UPDATE tabpurview SET 操作员姓名 = '张三  '").ok());
   run.toLogin();
   typePassword("secret");
   run.pressLogin();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
@@ -150,11 +151,9 @@ void PgCluster::start() {
     return;
   }
   conf.close();
-  const QString log = socketDir_ + QStringLiteral("/server.log");
-  if (!runServerTool(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dataDir_, QStringLiteral("-l"), log,
-                                                 QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("30"),
-                                                 QStringLiteral("start")})) {
-    QFile l(log);
+  if (QString failed = startUp(); !failed.isEmpty()) {
+    error_ = failed;
+    QFile l(socketDir_ + QStringLiteral("/server.log"));
     if (l.open(QIODevice::ReadOnly)) error_ += QStringLiteral("\nserver log:\n") + QString::fromUtf8(l.readAll());
     return;
   }
@@ -165,19 +164,57 @@ QString PgCluster::connectionString(const QString& dbname) const {
   return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(socketDir_).arg(kPort).arg(kServerUser, dbname);
 }
 
-QString PgCluster::freshDatabase() {
+PgConnection* PgCluster::admin() {
+  if (!admin_ || PQstatus(admin_->get()) != CONNECTION_OK) admin_ = std::make_unique<PgConnection>(connectionString());
+  return admin_.get();
+}
+
+QString PgCluster::newDatabase(const QString& templateName) {
   if (!ok()) return {};
   const QString name = QStringLiteral("quorvane_%1").arg(++databases_);
-  PgConnection admin(connectionString());
-  const QString failed = admin.ok() ? admin.run(QStringLiteral("CREATE DATABASE %1").arg(name)) : admin.error();
+  PgConnection* c = admin();
+  // A copy of a template is a copy of its files: far cheaper than making the tables anew.
+  const QString sql = templateName.isEmpty()
+                          ? QStringLiteral("CREATE DATABASE %1").arg(name)
+                          : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, templateName);
+  const QString failed = c->ok() ? c->run(sql) : c->error();
   if (!failed.isEmpty()) {
     error_ = QStringLiteral("cannot create database %1: %2").arg(name, failed);
     return {};
   }
-  return connectionString(name);
+  return name;
+}
+
+QString PgCluster::freshDatabase() {
+  const QString name = newDatabase();
+  return name.isEmpty() ? QString() : connectionString(name);
+}
+
+QString PgCluster::dropDatabase(const QString& name) {
+  PgConnection* c = admin();
+  if (!c->ok()) return c->error();
+  return c->run(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+QString PgCluster::shutDown() {
+  admin_.reset();
+  // Fast: the server ends its connections (rolling back what they had begun) and stops.
+  if (!runServerTool(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dataDir_, QStringLiteral("-m"), QStringLiteral("fast"),
+                                                QStringLiteral("-w"), QStringLiteral("stop")}))
+    return std::exchange(error_, QString());
+  return {};
+}
+
+QString PgCluster::startUp() {
+  if (!runServerTool(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dataDir_, QStringLiteral("-l"),
+                                                socketDir_ + QStringLiteral("/server.log"), QStringLiteral("-w"),
+                                                QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("start")}))
+    return std::exchange(error_, QString());
+  return {};
 }
 
 void PgCluster::stop() {
+  admin_.reset();
   if (running_) {
     running_ = false;
     // Immediate: the cluster is thrown away, so nothing needs to be written out first.
@@ -190,6 +227,16 @@ void PgCluster::stop() {
 bool succeeded(const PGresult* r) {
   const ExecStatusType s = PQresultStatus(r);
   return r && (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK);
+}
+
+QVector<QStringList> textsOf(const PGresult* r) {
+  QVector<QStringList> out;
+  for (int row = 0; row < PQntuples(r); ++row) {
+    QStringList cells;
+    for (int c = 0; c < PQnfields(r); ++c) cells << (PQgetisnull(r, row, c) ? QString() : QString::fromUtf8(PQgetvalue(r, row, c)));
+    out << cells;
+  }
+  return out;
 }
 
 PgConnection::PgConnection(const QString& conninfo) : conn_(PQconnectdb(conninfo.toUtf8().constData())) {}
@@ -220,26 +267,27 @@ PgResult PgConnection::exec(const QString& sql, const QVector<QByteArray>& param
 
 QVector<QStringList> PgConnection::rows(const QString& sql, const QVector<QByteArray>& params) {
   PgResult r = exec(sql, params);
-  QVector<QStringList> out;
   if (!succeeded(r.get())) {
     ADD_FAILURE() << sql.toStdString() << ": " << error().toStdString();
-    return out;
+    return {};
   }
-  for (int row = 0; row < PQntuples(r.get()); ++row) {
-    QStringList cells;
-    for (int c = 0; c < PQnfields(r.get()); ++c)
-      cells << (PQgetisnull(r.get(), row, c) ? QString() : QString::fromUtf8(PQgetvalue(r.get(), row, c)));
-    out << cells;
-  }
-  return out;
+  return textsOf(r.get());
 }
 
 void PgTest::SetUp() {
   ASSERT_TRUE(cluster().ok()) << cluster().error().toStdString();
-  conninfo_ = cluster().freshDatabase();
-  ASSERT_FALSE(conninfo_.isEmpty()) << cluster().error().toStdString();
+  name_ = cluster().newDatabase();
+  ASSERT_FALSE(name_.isEmpty()) << cluster().error().toStdString();
+  conninfo_ = cluster().connectionString(name_);
   db_ = std::make_unique<PgConnection>(conninfo_);
   ASSERT_TRUE(db_->ok()) << db_->error().toStdString();
+}
+
+void PgTest::TearDown() {
+  db_.reset();
+  if (!name_.isEmpty()) {
+    EXPECT_EQ(cluster().dropDatabase(name_), "");
+  }
 }
 
 }  // namespace quorvane::test

@@ -19,6 +19,8 @@
 
 namespace quorvane::test {
 
+class PgConnection;
+
 class PgCluster {
  public:
   // The run's one server, started at the first call.
@@ -28,8 +30,18 @@ class PgCluster {
   const QString& error() const { return error_; }  // why the server is not there
   // The libpq connection string of one database of this server.
   QString connectionString(const QString& dbname = QStringLiteral("postgres")) const;
+  // A new database for one test, empty or a copy of the template named; returns its name
+  // (empty with error() set).
+  QString newDatabase(const QString& templateName = {});
   // A new empty database for one test; returns its connection string (empty with error() set).
   QString freshDatabase();
+  // Drops a database, ending the connections still open to it; the server's message when that
+  // fails, empty otherwise.
+  QString dropDatabase(const QString& name);
+  // Stops the running server as an administrator does (its connections end) keeping its data,
+  // and starts it again; each returns the failure, empty when done.
+  QString shutDown();
+  QString startUp();
   // Stops the server and removes its folder; done at the end of the run.
   void stop();
 
@@ -41,6 +53,9 @@ class PgCluster {
   void removeAbandoned();
   // Runs a server program from the PostgreSQL binaries, as `postgres` when this process is root.
   bool runServerTool(const QString& tool, const QStringList& args);
+  // The connection to the `postgres` database that creates and drops the tests' databases,
+  // made anew when the server was restarted.
+  PgConnection* admin();
 
   std::unique_ptr<QTemporaryDir> dir_;
   QString socketDir_;
@@ -48,6 +63,7 @@ class PgCluster {
   QString error_;
   bool running_ = false;
   int databases_ = 0;
+  std::unique_ptr<PgConnection> admin_;
 };
 
 using PgResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
@@ -78,17 +94,23 @@ class PgConnection {
 
 // True when the result carries rows or a completed command.
 bool succeeded(const PGresult* r);
+// The rows of a result as texts (NULL as a null QString).
+QVector<QStringList> textsOf(const PGresult* r);
 
 // A test on the server: each test gets a new empty database of the run's server and a
-// connection to it; a server that is not there fails the test with the reason.
+// connection to it, dropped when the test ends; a server that is not there fails the test with
+// the reason.
 class PgTest : public ::testing::Test {
  protected:
   void SetUp() override;
+  void TearDown() override;
   PgCluster& cluster() { return PgCluster::shared(); }
   PgConnection& db() { return *db_; }
   const QString& conninfo() const { return conninfo_; }
+  const QString& databaseName() const { return name_; }
 
  private:
+  QString name_;
   QString conninfo_;
   std::unique_ptr<PgConnection> db_;
 };

@@ -9,13 +9,15 @@
 
 namespace quorvane::test {
 
-TestContext::TestContext() {
+TestContext::TestContext(ServerDatabase::Start start) : server_(databaseFolder(), start) {
   QDir(dir_.path()).mkpath(QStringLiteral("images"));
   auto store = Store::open(databaseFolder(), Store::Options{500});
   if (!store) {
     ADD_FAILURE() << "store did not open: " << store.error().message.toStdString();
     std::abort();
   }
+  // The pass on the server never runs on the files unnoticed.
+  EXPECT_EQ(store.value()->onServer(), onServerPass());
   auto dialogs = std::make_unique<RecordingDialogs>();
   auto clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 12, 22), QTime(10, 0)));
   dialogs_ = dialogs.get();
@@ -27,6 +29,15 @@ std::shared_ptr<Store> TestContext::openSecondStore(int busyTimeoutMs) const {
   auto store = Store::open(databaseFolder(), Store::Options{busyTimeoutMs});
   EXPECT_TRUE(store.ok());
   return store.ok() ? store.value() : nullptr;
+}
+
+StoreResult<Transaction> holdWriting(Store& workstation, const QString& table) {
+  const TableDef& def = tableDef(table);
+  auto tx = workstation.transaction(def.database);
+  if (!tx) return tx.error();
+  auto changed = workstation.update(table, rowKeyIs(-1), {{def.key.isEmpty() ? def.fields.first().name : def.key, QString()}});
+  if (!changed) return changed.error();
+  return std::move(tx.value());
 }
 
 void addOperator(Store& store, const QString& number, const QString& name, const QString& password,

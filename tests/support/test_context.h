@@ -1,6 +1,7 @@
 #pragma once
 // A context of the program for one test: a fresh temporary program folder with database/ and
-// images/, the recording dialogs service and a fixed clock (22 December 2026, 10:00).
+// images/, the recording dialogs service and a fixed clock (22 December 2026, 10:00). In the
+// pass on the server database/server.ini names a fresh database of the run's server.
 #include <QTemporaryDir>
 #include <memory>
 #include <ostream>
@@ -8,12 +9,13 @@
 #include "data/store.h"
 #include "core/app_context.h"
 #include "support/recording_dialogs.h"
+#include "support/server_pass.h"
 
 namespace quorvane::test {
 
 class TestContext {
  public:
-  TestContext();
+  explicit TestContext(ServerDatabase::Start start = ServerDatabase::Start::Ready);
   // A second workstation: its own store connections on the same database folder.
   std::shared_ptr<Store> openSecondStore(int busyTimeoutMs = 200) const;
 
@@ -26,10 +28,16 @@ class TestContext {
 
  private:
   QTemporaryDir dir_;
+  ServerDatabase server_;  // before the store, which opens on it, and dropped after it
   RecordingDialogs* dialogs_ = nullptr;
   FixedClock* clock_ = nullptr;
   std::unique_ptr<AppContext> context_;
 };
+
+// Another workstation in the middle of writing to a table: its transaction is open and has
+// changed the table (no record of it, so nothing is left to see once it ends). On the files this
+// holds the whole database; on the server the table, so that taking it for sole use waits.
+StoreResult<Transaction> holdWriting(Store& workstation, const QString& table);
 
 // Adds an operator through the data layer with a real (quickly made) password hash.
 void addOperator(Store& store, const QString& number, const QString& name, const QString& password,

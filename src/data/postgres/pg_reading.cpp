@@ -65,7 +65,7 @@ void collectCells(const PGresult* result, const QVector<FieldKind>& kinds, const
   const qsizetype headerSize = n * qsizetype(sizeof(quint32));
   QVarLengthArray<int, 64> sizes(n);
   const int count = PQntuples(result);
-  rows.reserve(rows.size() + count);
+  rows.reserve(count);
   for (int r = 0; r < count; ++r) {
     qsizetype total = headerSize;
     for (int k = 0; k < n; ++k) {
@@ -77,8 +77,7 @@ void collectCells(const PGresult* result, const QVector<FieldKind>& kinds, const
       total += sizes[k];
     }
     const char* key = PQgetvalue(result, r, 0);
-    CellRow row{wholeNumber(key, PQgetlength(result, r, 0)), QByteArray(total, Qt::Uninitialized)};
-    char* header = row.cells.data();
+    char* header = pageRow(rows, r, wholeNumber(key, PQgetlength(result, r, 0)), total);
     char* out = header + headerSize;
     quint32 end = 0;
     for (int k = 0; k < n; ++k) {
@@ -101,8 +100,8 @@ void collectCells(const PGresult* result, const QVector<FieldKind>& kinds, const
       const quint32 mark = end | (null ? cells::kNullBit : 0u);
       std::memcpy(header + k * sizeof(quint32), &mark, sizeof mark);
     }
-    rows << std::move(row);
   }
+  rows.resize(count);
 }
 
 }  // namespace quorvane::postgres

@@ -78,6 +78,7 @@ int collectCells(sqlite3_stmt* st, const QVector<FieldKind>& kinds, const QVecto
   QVarLengthArray<sqlite3_value*, 64> values(n);
   QVarLengthArray<bool, 64> nulls(n);
   int rc;
+  qsizetype used = 0;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     // Each column is taken once as the statement's value and read from there: the column calls
     // would look the column up again for its type and for its value.
@@ -95,8 +96,7 @@ int collectCells(sqlite3_stmt* st, const QVector<FieldKind>& kinds, const QVecto
       }
       total += sizes[k];
     }
-    CellRow row{sqlite3_column_int64(st, 0), QByteArray(total, Qt::Uninitialized)};
-    char* header = row.cells.data();
+    char* header = pageRow(rows, used++, sqlite3_column_int64(st, 0), total);
     char* out = header + headerSize;
     quint32 end = 0;
     for (int k = 0; k < n; ++k) {
@@ -117,8 +117,8 @@ int collectCells(sqlite3_stmt* st, const QVector<FieldKind>& kinds, const QVecto
       const quint32 mark = end | (null ? cells::kNullBit : 0u);
       std::memcpy(header + k * sizeof(quint32), &mark, sizeof mark);
     }
-    rows << std::move(row);
   }
+  rows.resize(used);
   return rc;
 }
 

@@ -71,7 +71,7 @@ void ChooserWindow::addSelected() {
   QModelIndexList rows = grid_->selectionModel() ? grid_->selectionModel()->selectedRows() : QModelIndexList();
   std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
   for (const QModelIndex& row : rows) {
-    const QString name = candidates_->recordAt(row.row()).value(captions_.nameField).toString().trimmed();
+    const QString name = candidates_->valueAt(row.row(), captions_.nameField).toString().trimmed();
     // The adding stops at the first selected name that is chosen already.
     if (chosenNames().contains(name)) break;
     chosen_->addItem(name);

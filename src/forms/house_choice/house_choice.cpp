@@ -63,7 +63,7 @@ void HouseChoiceModel::chooseBuilding(const QString& name) {
   house_.clear();
   showHouses();
   if (houses_ && rules_.firstHouseChosen && houses_->rowCount() > 0)
-    house_ = houses_->recordAt(0).value(houses::kKey).toString().trimmed();
+    house_ = houses_->valueAt(0, houses::kKey).toString().trimmed();
   emit buildingChosen(building_);
   if (!house_.isEmpty()) emit houseChosen(house_);
 }
@@ -76,11 +76,11 @@ void HouseChoiceModel::chooseHouse(const QString& key) {
 
 void HouseChoiceModel::chooseBuildingAt(int row) {
   if (buildings_ && row >= 0 && row < buildings_->rowCount())
-    chooseBuilding(buildings_->recordAt(row).value(buildings::kName).toString());
+    chooseBuilding(buildings_->valueAt(row, buildings::kName).toString());
 }
 
 void HouseChoiceModel::chooseHouseAt(int row) {
-  if (houses_ && row >= 0 && row < houses_->rowCount()) chooseHouse(houses_->recordAt(row).value(houses::kKey).toString());
+  if (houses_ && row >= 0 && row < houses_->rowCount()) chooseHouse(houses_->valueAt(row, houses::kKey).toString());
 }
 
 void HouseChoiceModel::refresh() {
