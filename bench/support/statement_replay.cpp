@@ -20,6 +20,10 @@ struct Tracing {
   // the operation may take the memory of one finalized by it; its text or its run count tells.
   QHash<sqlite3_stmt*, std::pair<QByteArray, int>> before;
   QHash<sqlite3_stmt*, int> current;   // the statement each handle is running now
+  // Statements prepared during the operation, by the entry of their first run. (One finalized
+  // and prepared anew with the same text in the same memory counts as run again: the replay
+  // then prepares it once where the program prepared it twice.)
+  QHash<sqlite3_stmt*, int> preparedHere;
   QVector<CapturedStatement>* out = nullptr;
   sqlite3* on = nullptr;
   std::mutex* lock = nullptr;  // a grid counts on a thread of its own
@@ -58,7 +62,16 @@ int traced(unsigned event, void* context, void* p, void* x) {
     const auto known = t->before.constFind(st);
     s.on = t->on;
     s.kept = known != t->before.cend() && known->first == s.sql && sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0) >= known->second;
-    t->current.insert(st, int(t->out->size()));
+    const int index = int(t->out->size());
+    if (!s.kept) {
+      if (auto first = t->preparedHere.constFind(st); first != t->preparedHere.cend() && (*t->out)[*first].sql == s.sql) {
+        s.reuses = *first;
+        (*t->out)[*first].again = true;
+      } else {
+        t->preparedHere.insert(st, index);
+      }
+    }
+    t->current.insert(st, index);
     t->out->append(s);
   } else if (event == SQLITE_TRACE_PROFILE) {
     // The statement ended (reset or finalized): it was stepped to its end when it says so.
@@ -181,12 +194,15 @@ bool StatementReplay::run() {
     prepared_.fill(nullptr, statements_.size());
   }
   bool same = true;
+  QHash<int, sqlite3_stmt*> again;  // statements prepared in this run that it steps again
   for (int k = 0; k < statements_.size(); ++k) {
     const CapturedStatement& s = statements_[k];
-    sqlite3_stmt* st = s.kept ? prepared_[k] : nullptr;
+    sqlite3_stmt* st = s.kept ? prepared_[k] : again.value(s.reuses, nullptr);
     if (!st && sqlite3_prepare_v3(s.on, s.sql.constData(), int(s.sql.size()), s.kept ? SQLITE_PREPARE_PERSISTENT : 0, &st,
-                                  nullptr) != SQLITE_OK)
-      return false;
+                                  nullptr) != SQLITE_OK) {
+      same = false;
+      break;
+    }
     bindAll(st, s.params);
     // As many rows as the program stepped (a lookup of the first row stops there).
     int rc = SQLITE_OK;
@@ -201,17 +217,22 @@ bool StatementReplay::run() {
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
       prepared_[k] = st;
+    } else if (s.again || s.reuses >= 0) {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+      if (s.again) again.insert(k, st);
     } else {
       sqlite3_finalize(st);
     }
   }
+  for (sqlite3_stmt* st : again) sqlite3_finalize(st);
   return same;
 }
 
 QByteArray StatementReplay::describe() const {
   QByteArray out;
   for (const CapturedStatement& s : statements_)
-    out += (s.kept ? "kept      " : "per call  ") + s.sql + "  [" + QByteArray::number(s.expected.rows) + " rows]\n";
+    out += (s.kept ? "kept      " : s.reuses >= 0 ? "again     " : "per call  ") + s.sql + "  [" + QByteArray::number(s.expected.rows) + " rows]\n";
   return out;
 }
 

@@ -40,6 +40,11 @@ struct CapturedStatement {
   RowDigest expected;    // what the program's run gave
   sqlite3* on = nullptr; // the connection it ran on
   bool complete = true;  // stepped to its end (false: the program stopped after the rows it wanted)
+  // A statement the operation prepared and then ran again (reset and bound anew, as a bulk
+  // insert runs its row statement): the entry of its first run, whose prepared statement the
+  // replay steps again; -1 otherwise. `again` marks that first run.
+  int reuses = -1;
+  bool again = false;
 };
 
 class StatementReplay {
@@ -59,7 +64,7 @@ class StatementReplay {
   // rows differ from the program's.
   bool run();
   const QVector<CapturedStatement>& statements() const { return statements_; }
-  // One line per statement: kept or prepared per call, its text (for the README and checks).
+  // One line per statement: kept, prepared per call or run again, its text (for the README and checks).
   QByteArray describe() const;
   ~StatementReplay();
   StatementReplay() = default;
