@@ -10,6 +10,7 @@
 #include "admin/folder_lock.h"
 #include "admin/server_session.h"
 #include "admin/table_digest.h"
+#include "data/postgres/pg_bulk.h"
 #include "data/postgres/pg_schema.h"
 #include "data/postgres/server_ini.h"
 #include "data/store.h"
@@ -36,19 +37,6 @@ StoreResult<QString> serverConnection(const QString& databaseFolder) {
   return postgres::readServerIni(path);
 }
 
-// A value in COPY's text form: backslash, tab, line feed and carriage return escaped.
-void appendEscaped(QByteArray& out, const QByteArray& value) {
-  for (char c : value) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
-    }
-  }
-}
-
 QString columnList(const TableDef& t) {
   QStringList columns{quoteName(QStringLiteral("rowid"))};
   for (const FieldDef& f : t.fields) columns << quoteName(f.name);
@@ -61,7 +49,7 @@ void appendLine(QByteArray& out, qint64 rowKey, const CanonicalRow& values, cons
   out += QByteArray::number(rowKey);
   for (const std::optional<QByteArray>& v : values) {
     out += '\t';
-    if (v) appendEscaped(out, *v);
+    if (v) postgres::appendCopyEscaped(out, *v);
     else out += "\\N";
   }
   for (const QString& f : ordered) out += "\t\\\\x" + sortKey(r.value(f).toString()).toHex();

@@ -15,7 +15,7 @@ constexpr qsizetype kBatchBytes = 8 << 20;
 constexpr int kAnalyzeAfterRows = 1000;
 
 // A value in COPY's text form: \N for NULL, bytes (a sort key) in bytea's hex form, texts with
-// the backslash, tab and line ends escaped.
+// the backslash, tab and line ends escaped (appendCopyEscaped).
 QByteArray copyText(const QVariant& v) {
   bool binary = false;
   const QByteArray data = serverText(v, binary);
@@ -23,7 +23,14 @@ QByteArray copyText(const QVariant& v) {
   if (binary) return QByteArrayLiteral("\\\\x") + data.toHex();
   QByteArray out;
   out.reserve(data.size());
-  for (char c : data) {
+  appendCopyEscaped(out, data);
+  return out;
+}
+
+}  // namespace
+
+void appendCopyEscaped(QByteArray& out, const QByteArray& text) {
+  for (char c : text) {
     switch (c) {
       case '\\': out += "\\\\"; break;
       case '\t': out += "\\t"; break;
@@ -32,10 +39,7 @@ QByteArray copyText(const QVariant& v) {
       default: out += c;
     }
   }
-  return out;
 }
-
-}  // namespace
 
 StoreResult<std::unique_ptr<PgBulkInsert>> PgBulkInsert::parse(PgEngine& engine, Database db, const QString& sql) {
   static const QString head = QStringLiteral("INSERT INTO ");

@@ -12,6 +12,9 @@ namespace quorvane::postgres {
 
 class PgEngine;
 
+// Appends a text in COPY's text form: backslash, tab, line feed and carriage return escaped.
+void appendCopyEscaped(QByteArray& out, const QByteArray& text);
+
 class PgBulkInsert final : public BulkInsert {
  public:
   // From the store's insert statement: INSERT INTO "t" (columns) VALUES (?, ...) ON CONFLICT ...
