@@ -16,6 +16,7 @@
 #include "admin/demo_office.h"
 #include "admin/export_verb.h"
 #include "admin/restore.h"
+#include "admin/server_dump.h"
 #include "data/store.h"
 
 namespace quorvane::admin {
@@ -85,6 +86,9 @@ int checkVerb(const Arguments& a) {
     return kFailed;
   }
   for (const Finding& f : found.value()) say(f.text);
+  if (usesServer(a.databaseFolder))
+    say(QStringLiteral("（数据在 server.ini 指明的服务器上：检查了记录之间的规则；数据存储本身的完整性由数据库服务器负责，"
+                       "可由数据库管理员用 pg_amcheck 检查。）"));
   if (found.value().isEmpty()) {
     say(QStringLiteral("检查完毕：数据库文件夹“%1”中没有发现问题。").arg(native(a.databaseFolder)));
     return kDone;

@@ -1,8 +1,11 @@
 #include "admin/check.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <functional>
 
 #include "admin/server_dump.h"
+#include "admin/server_session.h"
 #include "admin/sqlite_safety.h"
 #include "data/query.h"
 #include "data/table_def.h"
@@ -24,15 +27,28 @@ using safety::ReadOnlyFile;
 
 QString q(const QString& name) { return quoteName(name); }
 
+// Where the rules read: the rows of one statement with bound values, from a file opened
+// read-only or from the server inside a read-only transaction. The statements are those both
+// engines share, but for the one pattern test each spells its own way.
+struct Reader {
+  std::function<StoreResult<QVector<QVariantList>>(const QString& sql, const QVariantList& binds)> rows;
+  bool server = false;
+};
+
+Reader fileReader(const ReadOnlyFile& file) {
+  return {[&file](const QString& sql, const QVariantList& binds) { return file.rows(sql, binds); }, false};
+}
+
 class Checker {
  public:
-  Checker(const ReadOnlyFile& main, QVector<Finding>& found) : db_(main), found_(found) {}
+  Checker(Reader reader, QVector<Finding>& found) : db_(std::move(reader)), found_(found) {}
 
   StoreStatus ownersKeepTheirHouses() {
     using namespace owners;
-    auto rows = db_.rows(QStringLiteral("SELECT o.%1, o.%2, f.%3, f.%4, f.%5 FROM %6 o LEFT JOIN %7 f ON f.%3 = o.%2")
+    auto rows = db_.rows(QStringLiteral("SELECT o.%1, o.%2, f.%3, f.%4, CASE WHEN f.%5 THEN 1 ELSE 0 END FROM %6 o LEFT JOIN %7 f ON f.%3 = o.%2")
                              .arg(q(kCode), q(kHouse), q(houses::kKey), q(houses::kOwnerCode), q(houses::kFree),
-                                  q(kTable), q(houses::kTable)));
+                                  q(kTable), q(houses::kTable)),
+                         {});
     if (!rows) return rows.error();
     for (const QVariantList& r : rows.value()) {
       const QString code = r[0].toString(), house = r[1].toString();
@@ -68,7 +84,8 @@ class Checker {
   StoreStatus chargesNameHouses() {
     for (const charges::KindDef& k : charges::kinds()) {
       auto rows = db_.rows(QStringLiteral("SELECT c.%1, c.%2 FROM %3 c WHERE NOT EXISTS (SELECT 1 FROM %4 f WHERE f.%5 = c.%2)")
-                               .arg(q(k.key), q(charges::kHouse), q(k.table), q(houses::kTable), q(houses::kKey)));
+                               .arg(q(k.key), q(charges::kHouse), q(k.table), q(houses::kTable), q(houses::kKey)),
+                           {});
       if (!rows) return rows.error();
       for (const QVariantList& r : rows.value())
         add(Rule::ChargeHouse, k.table, r[0].toString(),
@@ -80,10 +97,12 @@ class Checker {
   StoreStatus numbersWellFormed() {
     for (const Numbered& n : numberedTables()) {
       // Prefix, five digits, and nothing but digits after them.
-      const QString pattern = n.prefix + QStringLiteral("[0-9][0-9][0-9][0-9][0-9]*");
-      auto rows = db_.rows(QStringLiteral("SELECT %1 FROM %2 WHERE trim(%1) <> '' AND NOT (%1 GLOB ? AND substr(%1, ?) NOT GLOB '*[^0-9]*')")
-                               .arg(q(n.key), q(n.table)),
-                           {pattern, qint64(n.prefix.size() + 1)});
+      auto rows = db_.server
+                      ? db_.rows(QStringLiteral("SELECT %1 FROM %2 WHERE trim(%1) <> '' AND %1 !~ $1").arg(q(n.key), q(n.table)),
+                                 {QStringLiteral("^%1[0-9]{5,}$").arg(QRegularExpression::escape(n.prefix))})
+                      : db_.rows(QStringLiteral("SELECT %1 FROM %2 WHERE trim(%1) <> '' AND NOT (%1 GLOB ? AND substr(%1, ?) NOT GLOB '*[^0-9]*')")
+                                     .arg(q(n.key), q(n.table)),
+                                 {n.prefix + QStringLiteral("[0-9][0-9][0-9][0-9][0-9]*"), qint64(n.prefix.size() + 1)});
       if (!rows) return rows.error();
       for (const QVariantList& r : rows.value())
         add(Rule::NumberForm, n.table, r[0].toString(),
@@ -92,18 +111,19 @@ class Checker {
     return done();
   }
 
-  StoreStatus keysPresentAndUnique(const ReadOnlyFile& file, Database db) {
+  StoreStatus keysPresentAndUnique(Database db) {
     for (const TableDef& t : allTables()) {
       if (t.database != db || t.key.isEmpty()) continue;
-      auto blank = file.rows(QStringLiteral("SELECT rowid FROM %1 WHERE trim(%2) = ''").arg(q(t.name), q(t.key)));
+      auto blank = db_.rows(QStringLiteral("SELECT rowid FROM %1 WHERE trim(%2) = ''").arg(q(t.name), q(t.key)), {});
       if (!blank) return blank.error();
       for (const QVariantList& r : blank.value()) {
         const QString at = QStringLiteral("第%1条记录").arg(r[0].toLongLong());
         add(Rule::BlankKey, t.name, at, QStringLiteral("数据表%1的%2没有%3（空白）。").arg(t.name, at, t.key));
       }
       if (!t.uniqueKey) continue;
-      auto twice = file.rows(QStringLiteral("SELECT rtrim(%1), count(*) FROM %2 WHERE trim(%1) <> '' GROUP BY rtrim(%1) HAVING count(*) > 1")
-                                 .arg(q(t.key), q(t.name)));
+      auto twice = db_.rows(QStringLiteral("SELECT rtrim(%1), count(*) FROM %2 WHERE trim(%1) <> '' GROUP BY rtrim(%1) HAVING count(*) > 1")
+                                .arg(q(t.key), q(t.name)),
+                            {});
       if (!twice) return twice.error();
       for (const QVariantList& r : twice.value())
         add(Rule::NumberTwice, t.name, r[0].toString(),
@@ -114,7 +134,7 @@ class Checker {
 
  private:
   void add(Rule rule, const QString& table, const QString& key, const QString& text) { found_.push_back({rule, table, key, text}); }
-  const ReadOnlyFile& db_;
+  Reader db_;
   QVector<Finding>& found_;
 };
 
@@ -138,13 +158,46 @@ const QVector<Numbered>& numberedTables() {
   return all;
 }
 
+namespace {
+
+// The rules on the server: one read-only transaction over both schemas, so the check sees one
+// moment of the office and can change nothing. The server looks after its own storage; the
+// engine's check of a file has no part here.
+StoreResult<QVector<Finding>> checkServer(const QString& databaseFolder) {
+  auto conninfo = serverConnection(databaseFolder);
+  if (!conninfo) return conninfo.error();
+  auto session = ServerSession::connect(conninfo.value());
+  if (!session) return session.error();
+  ServerSession& server = *session.value();
+  if (StoreStatus s = server.run(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")); !s) return s.error();
+  const Reader reader{[&server](const QString& sql, const QVariantList& binds) {
+                        // The shared statements mark their values with "?"; the server numbers them.
+                        QString text;
+                        int n = 0;
+                        for (QChar c : sql) text += c == QLatin1Char('?') ? QStringLiteral("$%1").arg(++n) : QString(c);
+                        return server.rows(text, binds);
+                      },
+                      true};
+  QVector<Finding> found;
+  Checker c(reader, found);
+  for (Database db : {Database::Main, Database::Organisation}) {
+    const QString schema = db == Database::Main ? QStringLiteral("quorvane") : QStringLiteral("roommanage");
+    if (StoreStatus s = server.run(QStringLiteral("SET LOCAL search_path TO ") + quoteName(schema)); !s) return s.error();
+    if (db == Database::Main)
+      for (auto step : {&Checker::ownersKeepTheirHouses, &Checker::housesHaveOneOwnerAndHead, &Checker::chargesNameHouses,
+                        &Checker::numbersWellFormed})
+        if (StoreStatus s = (c.*step)(); !s) return s.error();
+    if (StoreStatus s = c.keysPresentAndUnique(db); !s) return s.error();
+  }
+  if (StoreStatus s = server.run(QStringLiteral("ROLLBACK")); !s) return s.error();
+  return found;
+}
+
+}  // namespace
+
 StoreResult<QVector<Finding>> check(const QString& databaseFolder) {
-  // The check reads the two files; on a server they are no longer the office's records.
-  if (usesServer(databaseFolder))
-    return StoreError{StoreError::Kind::Other,
-                      QStringLiteral("数据库文件夹“%1”使用服务器上的数据库（见 server.ini），check 只检查数据库文件，没有检查任何数据。"
-                                     "服务器上数据的完整性请由数据库管理员用 pg_amcheck 检查。")
-                          .arg(QDir::toNativeSeparators(QDir(databaseFolder).absolutePath()))};
+  // On a server the two files are no longer the office's records: the rules read the server.
+  if (usesServer(databaseFolder)) return checkServer(databaseFolder);
   QVector<Finding> found;
   std::unique_ptr<ReadOnlyFile> files[2];
   for (Database db : {Database::Main, Database::Organisation}) {
@@ -159,7 +212,7 @@ StoreResult<QVector<Finding>> check(const QString& databaseFolder) {
     files[db == Database::Main ? 0 : 1] = std::move(opened.value());
   }
   if (files[0]) {
-    Checker c(*files[0], found);
+    Checker c(fileReader(*files[0]), found);
     for (auto step : {&Checker::ownersKeepTheirHouses, &Checker::housesHaveOneOwnerAndHead, &Checker::chargesNameHouses,
                       &Checker::numbersWellFormed})
       if (StoreStatus s = (c.*step)(); !s) return s.error();
@@ -167,7 +220,7 @@ StoreResult<QVector<Finding>> check(const QString& databaseFolder) {
   for (Database db : {Database::Main, Database::Organisation}) {
     const auto& file = files[db == Database::Main ? 0 : 1];
     if (!file) continue;
-    if (StoreStatus s = Checker(*file, found).keysPresentAndUnique(*file, db); !s) return s.error();
+    if (StoreStatus s = Checker(fileReader(*file), found).keysPresentAndUnique(db); !s) return s.error();
   }
   return found;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The office's records checked as they lie in the files, changing nothing (both databases are
-// opened read-only): the engine's own integrity check, then the rules the records keep together.
+// The office's records checked where they lie, changing nothing: in the files (both opened
+// read-only) the engine's own integrity check, then the rules the records keep together; on the
+// server that database/server.ini names, the rules in one read-only transaction.
 #include <QString>
 #include <QVector>
 

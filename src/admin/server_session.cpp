@@ -65,6 +65,24 @@ StoreResult<qint64> ServerSession::number(const QString& sql) {
   return PQgetisnull(r.get(), 0, 0) ? 0 : QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong();
 }
 
+StoreResult<QVector<QVariantList>> ServerSession::rows(const QString& query, const QVariantList& binds) {
+  QVector<QByteArray> values;
+  QVector<const char*> pointers;
+  for (const QVariant& v : binds) values << v.toString().toUtf8();
+  for (const QByteArray& v : values) pointers << v.constData();
+  const QByteArray text = query.toUtf8();
+  Result r(PQexecParams(conn_, text.constData(), int(pointers.size()), nullptr, pointers.constData(), nullptr, nullptr, 0), &PQclear);
+  if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) return failure(QStringLiteral("读取"), r.get());
+  QVector<QVariantList> out;
+  for (int row = 0; row < PQntuples(r.get()); ++row) {
+    QVariantList columns;
+    for (int c = 0; c < PQnfields(r.get()); ++c)
+      columns << (PQgetisnull(r.get(), row, c) ? QVariant() : QVariant(QString::fromUtf8(PQgetvalue(r.get(), row, c))));
+    out << std::move(columns);
+  }
+  return out;
+}
+
 StoreStatus ServerSession::copyIn(const QString& copySql, const std::function<StoreResult<bool>(QByteArray&)>& next) {
   Result start = exec(conn_, copySql);
   if (PQresultStatus(start.get()) != PGRES_COPY_IN) return failure(QStringLiteral("开始复制"), start.get());

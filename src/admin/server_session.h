@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariantList>
+#include <QVector>
 #include <functional>
 #include <memory>
 
@@ -30,6 +32,9 @@ class ServerSession {
   // COPY ... FROM STDIN: `next` appends lines in COPY's text form to the buffer it is given and
   // returns whether more follow; an error it returns aborts the COPY.
   StoreStatus copyIn(const QString& copySql, const std::function<StoreResult<bool>(QByteArray& lines)>& next);
+  // The rows of one query with bound values (texts and whole numbers), each column as its text
+  // (a null QVariant for NULL): for queries of few rows.
+  StoreResult<QVector<QVariantList>> rows(const QString& query, const QVariantList& binds = {});
   // The rows of a query read through a cursor in batches (inside the open transaction); `row`
   // gets each row's columns in text form, nullptr for NULL.
   StoreStatus readRows(const QString& query, const std::function<void(const char* const* columns)>& row);

@@ -1,7 +1,7 @@
 // The administrator's safety verbs on a database folder whose server.ini names a server of the
 // tests' own: a backup while another process keeps saving loads into a new database with every
 // committed record; a restore in one transaction, refused while a workstation is connected;
-// the verbs that would work on the files refuse; the daily backup at shutdown dumps the server.
+// the record rules checked on the server; a restore that would mix the engines refused; the daily backup at shutdown dumps the server.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -147,16 +147,13 @@ TEST_F(ServerSafety, ARestoreReplacesTheServersRecordsInOneTransactionOnlyWhenNo
   EXPECT_EQ(serverNumber(conninfo_, QStringLiteral("SELECT count(*) FROM quorvane.tabsmoney")), 21);
 }
 
-// What would silently work on the two files is refused, saying what to do instead.
+// A restore that would mix the engines is refused, saying what to do instead.
 TEST_F(ServerSafety, VerbsOfTheFilesRefuseOnAServerAndAServerBackupIsNotRestoredIntoFiles) {
   office(1).reset();
   ASSERT_TRUE(admin::backUp(db(), backup(QStringLiteral("dump"))).ok());
   TestContext files;  // an office on the two files
   ASSERT_TRUE(admin::backUp(files.databaseFolder(), backup(QStringLiteral("files"))).ok());
 
-  auto checked = admin::check(db());
-  ASSERT_FALSE(checked.ok());
-  EXPECT_TRUE(checked.error().message.contains(QStringLiteral("pg_amcheck")));
   auto filesOntoServer = admin::restore(backup(QStringLiteral("files")), db());
   ASSERT_FALSE(filesOntoServer.ok());
   EXPECT_TRUE(filesOntoServer.error().message.contains(QStringLiteral("copy-to-server")));
@@ -164,6 +161,39 @@ TEST_F(ServerSafety, VerbsOfTheFilesRefuseOnAServerAndAServerBackupIsNotRestored
   ASSERT_FALSE(dumpIntoFiles.ok());
   EXPECT_TRUE(dumpIntoFiles.error().message.contains(QStringLiteral("pg_restore --single-transaction")));
   EXPECT_EQ(serverNumber(conninfo_, QStringLiteral("SELECT count(*) FROM quorvane.tabsmoney")), 1);
+}
+
+// The record rules read the server (one read-only transaction over both schemas): a clean office
+// passes, and each rule broken by another tool's statement is reported by the record's key.
+TEST_F(ServerSafety, TheCheckReadsTheServerAndReportsEachBrokenRuleByKey) {
+  office(2).reset();
+  auto clean = admin::check(db());
+  ASSERT_TRUE(clean.ok()) << clean.error().message.toStdString();
+  EXPECT_TRUE(clean.value().isEmpty()) << (clean.value().isEmpty() ? "" : clean.value().first().text.toStdString());
+
+  PgConnection server(conninfo_);
+  ASSERT_EQ(server.run(QString::fromUtf8(
+                "UPDATE quorvane.tabsmoney SET \"房间编号\" = '西苑1号楼1101' WHERE \"水表编号\" = 'SB00001';"
+                "INSERT INTO quorvane.tabyginfo (\"员工编号\") VALUES ('YG123'), ('YG00001'), ('YG00001  ');"
+                "UPDATE quorvane.tabfwinfo SET \"房主代号\" = '东苑1号楼1103' WHERE \"房间编号\" = '东苑1号楼1103';"
+                "INSERT INTO quorvane.tabyzinfo (\"业主代号\", \"购入房编号\") VALUES ('Z1', '东苑9号楼909'), ('O1', '东苑1号楼1102');"
+                "UPDATE quorvane.tabfwinfo SET \"房主代号\" = 'O1', \"是否空闲\" = true WHERE \"房间编号\" = '东苑1号楼1102';"
+                "INSERT INTO quorvane.tabtsinfo (\"投诉编号\") VALUES ('  ')")),
+            "");
+  const QMap<QString, qint64> before = tableCounts(conninfo_);
+  auto found = admin::check(db());
+  ASSERT_TRUE(found.ok()) << found.error().message.toStdString();
+  QSet<QPair<int, QString>> reported;
+  for (const admin::Finding& f : found.value()) reported.insert({int(f.rule), f.key});
+  using admin::Rule;
+  const QVector<QPair<Rule, QString>> expected = {
+      {Rule::ChargeHouse, "SB00001"},      {Rule::NumberForm, "YG123"},   {Rule::NumberTwice, "YG00001"},
+      {Rule::HouseOwners, "东苑1号楼1103"}, {Rule::OwnerHouse, "Z1"},      {Rule::OwnerHouse, "O1"},
+      {Rule::HouseHead, "东苑1号楼1102"},   {Rule::BlankKey, "第1条记录"},
+  };
+  for (const auto& [rule, key] : expected)
+    EXPECT_TRUE(reported.contains({int(rule), key})) << "rule " << int(rule) << " for " << key.toStdString();
+  EXPECT_EQ(tableCounts(conninfo_), before) << "the check changes nothing";
 }
 
 TEST_F(ServerSafety, ABackupTheServerRefusesIsToldAndLeavesNoFile) {
