@@ -115,7 +115,8 @@ int demoVerb(const Arguments& a) {
 }
 
 int exportTable(const Arguments& a) {
-  if (!QFileInfo::exists(QDir(a.databaseFolder).filePath(QStringLiteral("quorvane.db")))) {
+  // On a server the records are read there; otherwise the folder must hold the files.
+  if (!usesServer(a.databaseFolder) && !QFileInfo::exists(QDir(a.databaseFolder).filePath(QStringLiteral("quorvane.db")))) {
     complain(QStringLiteral("数据库文件夹“%1”中没有数据库。").arg(native(a.databaseFolder)));
     return kFailed;
   }

@@ -27,6 +27,11 @@ Ran runClient(const QString& program, const QStringList& arguments) {
   p.setProgram(program);
   p.setArguments(QStringList{QStringLiteral("--no-password")} + arguments);
   p.setStandardInputFile(QProcess::nullDevice());
+  // A server that does not answer is told within seconds, as the program's own connections do,
+  // rather than holding the daily backup at shutdown; a connect_timeout of server.ini wins.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  if (!environment.contains(QStringLiteral("PGCONNECT_TIMEOUT"))) environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
+  p.setProcessEnvironment(environment);
   p.start();
   Ran ran;
   ran.started = p.waitForStarted(-1);
