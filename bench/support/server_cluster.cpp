@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "data/postgres/server_ini.h"
+
 namespace quorvane::bench {
 namespace {
 
@@ -157,19 +159,14 @@ QString BenchServer::freshDatabase(const QString& name) {
 QString serverProgramFolder(const QString& name, const QString& connection) {
   const QString folder = QDir::tempPath() + QStringLiteral("/quorvane-bench-server-") + name;
   QDir(folder).removeRecursively();
-  QDir().mkpath(folder + QStringLiteral("/database"));
-  QFile ini(folder + QStringLiteral("/database/server.ini"));
-  if (!ini.open(QIODevice::WriteOnly) || ini.write(("[server]\nconnection=" + connection + "\n").toUtf8()) < 0)
-    qFatal("cannot write %s", qPrintable(ini.fileName()));
+  if (!postgres::writeServerIni(folder + QStringLiteral("/database"), connection)) qFatal("cannot write server.ini in %s", qPrintable(folder));
   return folder;
 }
 
 QString connectionOf(const QString& databaseFolder) {
-  QFile ini(databaseFolder + QStringLiteral("/server.ini"));
-  if (!ini.open(QIODevice::ReadOnly)) qFatal("no server.ini in %s", qPrintable(databaseFolder));
-  for (const QByteArray& line : ini.readAll().split('\n'))
-    if (line.startsWith("connection=")) return QString::fromUtf8(line.mid(11)).trimmed();
-  return {};
+  auto connection = postgres::readServerIni(postgres::serverIniPath(databaseFolder));
+  if (!connection) qFatal("%s", qPrintable(connection.error().message));
+  return connection.value();
 }
 
 }  // namespace quorvane::bench

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "data/postgres/server_ini.h"
 #include "data/store.h"
 #include "support/pg_cluster.h"
 
@@ -12,10 +13,7 @@ namespace quorvane::test {
 
 // Writes database/server.ini naming the connection string into the folder.
 inline void writeServerIni(const QString& databaseFolder, const QString& conninfo) {
-  QDir().mkpath(databaseFolder);
-  QFile ini(databaseFolder + QStringLiteral("/server.ini"));
-  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-  ini.write("[server]\nconnection=" + conninfo.toUtf8() + "\n");
+  ASSERT_TRUE(postgres::writeServerIni(databaseFolder, conninfo));
 }
 
 class EngineTest : public PgTest {

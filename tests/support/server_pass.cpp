@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "data/postgres/server_ini.h"
 #include "data/store.h"
 #include "support/pg_cluster.h"
 
@@ -32,10 +33,7 @@ const QString& templateFailure() {
 }  // namespace
 
 bool nameServerDatabase(const QString& databaseFolder, const QString& conninfo) {
-  QDir().mkpath(databaseFolder);
-  QFile ini(databaseFolder + QStringLiteral("/server.ini"));
-  return ini.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) &&
-         ini.write(QStringLiteral("[server]\nconnection=%1\n").arg(conninfo).toUtf8()) > 0;
+  return postgres::writeServerIni(databaseFolder, conninfo);
 }
 
 bool onServerPass() {

@@ -31,4 +31,11 @@ StoreResult<QString> readServerIni(const QString& path) {
                     QStringLiteral("“%1”中没有连接设置：[server] 一节中应有一行“connection=host=服务器 dbname=数据库 user=用户”。").arg(shown)};
 }
 
+bool writeServerIni(const QString& databaseFolder, const QString& conninfo) {
+  QDir().mkpath(databaseFolder);
+  QFile ini(serverIniPath(databaseFolder));
+  return ini.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) &&
+         ini.write(QStringLiteral("[server]\nconnection=%1\n").arg(conninfo).toUtf8()) > 0;
+}
+
 }  // namespace quorvane::postgres

@@ -15,5 +15,8 @@ namespace quorvane::postgres {
 QString serverIniPath(const QString& databaseFolder);
 // The connection string of the file; an error when it cannot be read or names none.
 StoreResult<QString> readServerIni(const QString& path);
+// Writes the database folder's server.ini naming the connection string, as readServerIni reads it
+// (the folder made when missing); false when it cannot be written.
+bool writeServerIni(const QString& databaseFolder, const QString& conninfo);
 
 }  // namespace quorvane::postgres
