@@ -119,6 +119,34 @@ TEST(GridModel, ReportsTheWholeResultAndJumpsToTheEnd) {
   }
 }
 
+// A jump reads its page into the rows of the window the last jump let go, whatever fields and
+// texts those rows held: a narrower grid after a wide one, and a wide one after it, show every
+// value of the new page and nothing of the old.
+TEST(GridModel, AJumpReusesTheRowsOfTheWindowItLetGoWhateverTheirShape) {
+  test::TestContext t;
+  fillCharges(t.store(), 1000);
+  GridModel model(t.ctx().sharedStore());
+  const auto jumpToEndAndBack = [&](int column, const QString& last, const QString& first) {
+    EXPECT_EQ(model.index(999, column).data().toString(), last);
+    EXPECT_EQ(model.index(0, column).data().toString(), first);
+    EXPECT_EQ(model.index(999, column).data().toString(), last);
+  };
+  ASSERT_TRUE(model.setSelection(Select("tabsmoney")));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(model.rowCount(), 1000);
+  jumpToEndAndBack(0, "SB01000", "SB00001");
+  ASSERT_TRUE(model.setSelection(Select("tabsmoney").orderByKey("水表编号", true), {"户主姓名"}));
+  QCoreApplication::processEvents();
+  jumpToEndAndBack(0, "户主1", "户主1000");
+  EXPECT_EQ(model.valueAt(999, "户主姓名").toString(), "户主1");
+  ASSERT_TRUE(model.setSelection(Select("tabsmoney"), {"水表编号", "计费终止日期", "实收金额", "户主姓名"}));
+  QCoreApplication::processEvents();
+  jumpToEndAndBack(3, "户主1000", "户主1");
+  EXPECT_EQ(model.valueAt(999, "计费终止日期").toDate(), QDate(2003, 1, 5));
+  EXPECT_EQ(model.valueAt(999, "实收金额").toDouble(), 12.5);
+  EXPECT_EQ(model.valueAt(998, "水表编号").toString(), "SB00999");
+}
+
 // Records added or deleted on another workstation after the count: the grid corrects its rows
 // when it reaches the first or last record, and never shows a record twice or a wrong one.
 TEST(GridModel, CorrectsTheCountWithoutDoublingOrSkippingARecord) {
