@@ -14,16 +14,26 @@ namespace {
 // A unit of a count's work (about a thousand of the files' steps) taken as this much time.
 constexpr qint64 kNanosecondsPerUnit = 5000;
 constexpr int kAskEveryMs = 10;
+constexpr int kCancelAgainAfterMs = 100;
 
 }  // namespace
 
 void PgSeparateCount::cancel() {
-  if (PGcancel* c = PQgetCancel(link_.get())) {
+  // A request that reaches the server before its process has begun the statement is dropped, so
+  // the request is repeated until the statement ends; otherwise a count no longer wanted could
+  // run to its end and hold the connection for the next one.
+  PGconn* conn = link_.get();
+  if (PGcancel* c = PQgetCancel(conn)) {
     char why[256];
-    PQcancel(c, why, sizeof why);
+    while (PQisBusy(conn)) {
+      PQcancel(c, why, sizeof why);
+      pollfd socket{PQsocket(conn), POLLIN, 0};
+      const int ready = ::poll(&socket, 1, kCancelAgainAfterMs);
+      if ((ready < 0 && errno != EINTR) || (ready > 0 && !PQconsumeInput(conn))) break;
+    }
     PQfreeCancel(c);
   }
-  while (PGresult* r = PQgetResult(link_.get())) PQclear(r);
+  while (PGresult* r = PQgetResult(conn)) PQclear(r);
 }
 
 StoreResult<std::optional<qint64>> PgSeparateCount::count(const QString& sql, const QVariantList& binds, int units,
